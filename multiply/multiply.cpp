@@ -1,0 +1,20 @@
+#include "multiply.hpp"
+
+#include <cstdint>
+#include <limits>
+
+static_assert(std::numeric_limits<double>::is_iec559, "polsmos2 promises IEEE 754 binary64 arithmetic");
+
+std::int32_t polsmos(std::int32_t first, std::int32_t second)
+{
+    // Signed overflow is undefined behaviour, so multiply in unsigned
+    // arithmetic, which wraps modulo 2^32; converting the result back to a
+    // signed type is two's complement by definition since C++20.
+    const std::uint32_t wrapped = static_cast<std::uint32_t>(first) * static_cast<std::uint32_t>(second);
+    return static_cast<std::int32_t>(wrapped);
+}
+
+double polsmos2(double first, double second)
+{
+    return first * second;
+}

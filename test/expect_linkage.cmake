@@ -1,0 +1,51 @@
+# Checks which shared libraries a program loads at start-up.
+#
+#   cmake -DFORMAT=ELF|PE -DDUMP_TOOL=<readelf or objdump> -DPROGRAM=<file>
+#         -DEXPECTED_LIBRARIES=<comma-separated names> -P expect_linkage.cmake
+#
+# ELF programs are read with `readelf -d` (NEEDED entries); an empty list means
+# a statically linked program. PE programs are read with `objdump -p` (imported
+# DLLs, compared without regard to case as Windows does) and must also be
+# x86-64 console programs.
+
+string(REPLACE "," ";" expected "${EXPECTED_LIBRARIES}")
+
+if(FORMAT STREQUAL "ELF")
+    execute_process(COMMAND "${DUMP_TOOL}" -d "${PROGRAM}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+    set(library_pattern "\\(NEEDED\\)[^\n]*\\[([^]\n]+)\\]")
+elseif(FORMAT STREQUAL "PE")
+    execute_process(COMMAND "${DUMP_TOOL}" -p "${PROGRAM}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+    set(library_pattern "DLL Name: ([^\n]+)")
+    string(TOUPPER "${expected}" expected)
+else()
+    message(FATAL_ERROR "FORMAT must be ELF or PE, not '${FORMAT}'")
+endif()
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${DUMP_TOOL} could not read ${PROGRAM}")
+endif()
+
+string(REGEX MATCHALL "${library_pattern}" entries "${dump}")
+set(actual "")
+foreach(entry IN LISTS entries)
+    string(REGEX REPLACE "${library_pattern}" "\\1" library "${entry}")
+    string(STRIP "${library}" library)
+    if(FORMAT STREQUAL "PE")
+        string(TOUPPER "${library}" library)
+    endif()
+    list(APPEND actual "${library}")
+endforeach()
+
+list(SORT actual)
+list(SORT expected)
+if(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "${PROGRAM} loads [${actual}], expected [${expected}]")
+endif()
+
+if(FORMAT STREQUAL "PE")
+    if(NOT dump MATCHES "file format pei-x86-64")
+        message(FATAL_ERROR "${PROGRAM} is not an x86-64 PE program")
+    endif()
+    if(NOT dump MATCHES "Subsystem[ \t]+0+3[ \t]+\\(Windows CUI\\)")
+        message(FATAL_ERROR "${PROGRAM} is not a console (CUI) program")
+    endif()
+endif()

@@ -1,0 +1,18 @@
+# GoogleTest for the routine tests: the installed package where it fits the
+# toolchain, else built from the sources Debian's googletest package ships
+# (as a cross build to Windows must).
+
+find_package(GTest QUIET)
+if(GTest_FOUND)
+    return()
+endif()
+
+set(GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "GoogleTest sources, built when no installed GoogleTest fits")
+if(NOT EXISTS "${GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
+    message(FATAL_ERROR "GoogleTest not found: install Debian's libgtest-dev, or googletest for a cross build")
+endif()
+
+set(INSTALL_GTEST OFF)
+set(BUILD_GMOCK OFF)
+set(gtest_force_shared_crt ON)
+add_subdirectory("${GOOGLETEST_SOURCE_DIR}" googletest EXCLUDE_FROM_ALL SYSTEM)
