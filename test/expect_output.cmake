@@ -29,27 +29,55 @@ if(NOT DEFINED EXPECTED_STATUS)
     set(EXPECTED_STATUS 0)
 endif()
 
+# execute_process and file(READ) drop the CR of each CR LF pair from text, so
+# the output goes through files and is compared as hexadecimal bytes.
+string(RANDOM LENGTH 16 run_id)
+set(stderr_file "${CMAKE_CURRENT_BINARY_DIR}/stderr-${run_id}.txt")
 if(DEFINED STDOUT_FILE)
-    execute_process(
-        COMMAND ${command}
-        OUTPUT_FILE "${STDOUT_FILE}"
-        ERROR_VARIABLE actual_stderr
-        RESULT_VARIABLE actual_status
-    )
+    set(stdout_file "${STDOUT_FILE}")
 else()
-    execute_process(
-        COMMAND ${command}
-        OUTPUT_VARIABLE actual_stdout
-        ERROR_VARIABLE actual_stderr
-        RESULT_VARIABLE actual_status
-    )
+    set(stdout_file "${CMAKE_CURRENT_BINARY_DIR}/stdout-${run_id}.txt")
+endif()
+execute_process(
+    COMMAND ${command}
+    OUTPUT_FILE "${stdout_file}"
+    ERROR_FILE "${stderr_file}"
+    RESULT_VARIABLE actual_status
+)
+file(READ "${stderr_file}" actual_stderr HEX)
+file(REMOVE "${stderr_file}")
+if(NOT DEFINED STDOUT_FILE)
+    file(READ "${stdout_file}" actual_stdout HEX)
+    file(REMOVE "${stdout_file}")
 endif()
 
-function(show_escaped text out_variable)
-    string(REPLACE "\r" "\\r" text "${text}")
-    string(REPLACE "\n" "\\n\n" text "${text}")
+# Shows hexadecimal bytes as text, with CR and LF spelled out.
+function(show_bytes hex out_variable)
+    string(REGEX MATCHALL "[0-9a-f][0-9a-f]" bytes "${hex}")
+    set(text "")
+    foreach(byte IN LISTS bytes)
+        if(byte STREQUAL "0d")
+            string(APPEND text "\\r")
+        elseif(byte STREQUAL "0a")
+            string(APPEND text "\\n\n")
+        else()
+            math(EXPR code "0x${byte}")
+            string(ASCII ${code} character)
+            string(APPEND text "${character}")
+        endif()
+    endforeach()
     set(${out_variable} "${text}" PARENT_SCOPE)
 endfunction()
+
+# Adds a report to `failures` when the actual bytes differ from the expected text.
+macro(compare_bytes what expected_text actual_hex)
+    string(HEX "${expected_text}" expected_hex)
+    if(NOT "${actual_hex}" STREQUAL expected_hex)
+        show_bytes("${expected_hex}" shown_expected)
+        show_bytes("${actual_hex}" shown_actual)
+        string(APPEND failures "${what} differs\n--- expected:\n${shown_expected}\n--- actual:\n${shown_actual}\n")
+    endif()
+endmacro()
 
 set(failures "")
 
@@ -58,14 +86,9 @@ if(NOT actual_status STREQUAL EXPECTED_STATUS)
 endif()
 
 if(DEFINED EXPECTED_STDERR)
-    set(expected_stderr "${EXPECTED_STDERR}\n")
+    compare_bytes("standard error" "${EXPECTED_STDERR}\n" "${actual_stderr}")
 else()
-    set(expected_stderr "")
-endif()
-if(NOT actual_stderr STREQUAL expected_stderr)
-    show_escaped("${expected_stderr}" shown_expected)
-    show_escaped("${actual_stderr}" shown_actual)
-    string(APPEND failures "standard error differs\n--- expected:\n${shown_expected}\n--- actual:\n${shown_actual}\n")
+    compare_bytes("standard error" "" "${actual_stderr}")
 endif()
 
 if(DEFINED EXPECTED_STDOUT)
@@ -73,11 +96,7 @@ if(DEFINED EXPECTED_STDOUT)
     if(LINE_ENDING STREQUAL "CRLF")
         string(REPLACE "\n" "\r\n" expected_stdout "${expected_stdout}")
     endif()
-    if(NOT actual_stdout STREQUAL expected_stdout)
-        show_escaped("${expected_stdout}" shown_expected)
-        show_escaped("${actual_stdout}" shown_actual)
-        string(APPEND failures "standard output differs\n--- expected:\n${shown_expected}\n--- actual:\n${shown_actual}\n")
-    endif()
+    compare_bytes("standard output" "${expected_stdout}" "${actual_stdout}")
 endif()
 
 if(failures)
