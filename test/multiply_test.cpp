@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -30,20 +31,20 @@ constexpr std::int32_t int32_min = std::numeric_limits<std::int32_t>::min();
 
 // Products past the 32-bit range keep their low 32 bits, read as two's
 // complement.
-constexpr IntegerCase integer_cases[] = {
+constexpr auto integer_cases = std::to_array<IntegerCase>({
     {"mulshow1_and_mulshow2_first_line", 22, 100, 2200},
     {"mulshow1_and_mulshow2_second_line", -20, 34, -680},
     {"mulshow3_first_line", 41, 12, 492},
     {"zero", 0, 123456, 0},
     {"zero_times_negative", 0, -7, 0},
     {"two_negatives", -7, -6, 42},
-    {"largest_result", 46340, 46341, 2147441940},
+    {"just_below_the_largest_value", 46340, 46341, 2147441940},
     {"two_to_the_16th_squared_wraps_to_zero", 65536, 65536, 0},
     {"largest_times_two_wraps_to_minus_two", int32_max, 2, -2},
     {"largest_squared_wraps_to_one", int32_max, int32_max, 1},
     {"smallest_negated_wraps_to_itself", int32_min, -1, int32_min},
     {"smallest_squared_wraps_to_zero", int32_min, int32_min, 0},
-};
+});
 
 void PrintTo(const IntegerCase& row, std::ostream* out)
 {
@@ -74,7 +75,7 @@ constexpr double smallest_subnormal = std::numeric_limits<double>::denorm_min();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-constexpr RealCase real_cases[] = {
+constexpr auto real_cases = std::to_array<RealCase>({
     // The exact double product, once rounded: neither the double nearest
     // 8737.0076 (one unit in the last place above) nor the single-precision
     // product 8737.0078125.
@@ -90,7 +91,7 @@ constexpr RealCase real_cases[] = {
     {"underflow_below_the_smallest_subnormal_gives_zero", smallest_subnormal, 0.5, 0.0},
     {"nan_operand_gives_nan", nan, 1.0, nan},
     {"infinity_times_zero_gives_nan", infinity, 0.0, nan},
-};
+});
 
 void PrintTo(const RealCase& row, std::ostream* out)
 {
