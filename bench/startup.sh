@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Measures what these programs cost: starting a process. Each program of the
+# optimized build and of the static build runs beside /bin/true (the floor: the
+# smallest dynamically linked program on the machine) and beside awk printing
+# the same two lines. Prints a Markdown table of instructions from exec to exit
+# (valgrind's callgrind: repeatable on a noisy machine) and mean wall time
+# (hyperfine), each with its ratio to /bin/true, then checks the instruction
+# budgets and exits 1 if one is exceeded.
+#
+# Usage: bench/startup.sh [--instructions-only]
+#   --instructions-only  skip the wall-time measurement (quick, for CI)
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+
+measure_time=true
+case "${1-}" in
+"") ;;
+--instructions-only) measure_time=false ;;
+*)
+    echo "usage: $0 [--instructions-only]" >&2
+    exit 2
+    ;;
+esac
+
+readonly dynamic_budget=1.05 static_budget=0.40
+readonly programs=(mulshow1 mulshow2 mulshow3)
+
+declare -A awk_program=(
+    [mulshow1]='BEGIN { printf "To ginomeno tou 22 me to 100 einai iso me %d\n", 100 * 22; printf "To ginomeno tou -20 me to 34 einai iso me %d\n", -20 * 34 }'
+    [mulshow2]='BEGIN { printf "To ginomeno 22 * 100 einai iso me %d \n", 22 * 100; printf "To ginomeno -20 * 34 einai iso me %d \n", -20 * 34 }'
+    [mulshow3]='BEGIN { printf "To ginomeno 41 * 12 einai %d \n", 41 * 12; printf "To ginomeno 21.2 * 412.123 einai %.3f \n", 21.2 * 412.123 }'
+)
+
+echo "Building the optimized and the static programs..." >&2
+{
+    cmake --preset release
+    cmake --build --preset release
+    cmake --preset static
+    cmake --build --preset static --target "${programs[@]}"
+} >/dev/null
+
+# Each row: a label, then the command as words.
+labels=("/bin/true")
+commands=("/bin/true")
+for program in "${programs[@]}"; do
+    optimized="build/release/programs/$program/$program"
+    static="build/static/programs/$program/$program"
+    if ! cmp -s <(awk "${awk_program[$program]}") <("$optimized"); then
+        echo "awk does not print what $program prints; fix the awk program first" >&2
+        exit 1
+    fi
+    labels+=("$program" "$program, static" "awk, $program's lines")
+    commands+=("$optimized" "$static" "awk '${awk_program[$program]}'")
+done
+
+instructions_of() {
+    eval "valgrind --tool=callgrind --callgrind-out-file=/dev/null $1" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+echo "Counting instructions with callgrind..." >&2
+instructions=()
+for command in "${commands[@]}"; do
+    instructions+=("$(instructions_of "$command")")
+done
+
+mean_seconds=()
+if $measure_time; then
+    echo "Timing with hyperfine..." >&2
+    csv=$(mktemp)
+    trap 'rm -f "$csv"' EXIT
+    # Rows are named by number: the awk programs hold commas, which the CSV
+    # export would not quote.
+    arguments=()
+    for index in "${!commands[@]}"; do
+        arguments+=(--command-name "$index" "${commands[$index]}")
+    done
+    if ! log=$(hyperfine --shell=none --warmup 20 --min-runs 300 --style none --export-csv "$csv" "${arguments[@]}" 2>&1); then
+        echo "$log" >&2
+        exit 1
+    fi
+    mapfile -t mean_seconds < <(awk -F, 'NR > 1 { print $2 }' "$csv")
+fi
+
+ratio() { awk -v value="$1" -v floor="$2" 'BEGIN { printf "%.2f", value / floor }'; }
+
+echo "Machine: $(uname -srm), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores"
+echo
+echo "| command | instructions | × /bin/true | mean wall time | × /bin/true |"
+echo "|---|---:|---:|---:|---:|"
+for index in "${!commands[@]}"; do
+    count=${instructions[$index]}
+    row="| ${labels[$index]} | $count | $(ratio "$count" "${instructions[0]}") |"
+    if $measure_time; then
+        seconds=${mean_seconds[$index]}
+        row+=" $(awk -v s="$seconds" 'BEGIN { printf "%.0f µs", s * 1e6 }') | $(ratio "$seconds" "${mean_seconds[0]}") |"
+    else
+        row+=" – | – |"
+    fi
+    echo "$row"
+done
+
+echo
+exceeded=0
+for index in "${!commands[@]}"; do
+    case "${labels[$index]}" in
+    *static) budget=$static_budget ;;
+    mulshow?) budget=$dynamic_budget ;;
+    *) continue ;;
+    esac
+    measured=$(ratio "${instructions[$index]}" "${instructions[0]}")
+    if awk -v count="${instructions[$index]}" -v floor="${instructions[0]}" -v budget="$budget" \
+        'BEGIN { exit !(count / floor > budget) }'; then
+        echo "Over budget: ${labels[$index]} takes $measured × /bin/true's instructions, budget $budget ×"
+        exceeded=1
+    fi
+done
+if ((exceeded == 0)); then
+    echo "Instruction budgets hold: optimized build ≤ $dynamic_budget × /bin/true, static build ≤ $static_budget ×."
+fi
+exit "$exceeded"
