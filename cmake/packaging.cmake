@@ -1,7 +1,6 @@
 # Packages of the installed tree: a .tar.gz and a .deb on Linux, a .zip on
 # Windows, each with the three programs in bin/ and the README.
 
-include(GNUInstallDirs)
 install(FILES README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")

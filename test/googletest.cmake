@@ -19,8 +19,10 @@ add_subdirectory("${GOOGLETEST_SOURCE_DIR}" googletest EXCLUDE_FROM_ALL SYSTEM)
 
 # GCC's win32-thread runtime for MinGW-w64 has no std::mutex before GCC 13, and
 # GoogleTest's Notification needs one: give it a Win32 one instead.
-include(CheckCXXSourceCompiles)
-check_cxx_source_compiles("#include <mutex>\nint main() { std::mutex m; }" MULSHOW_HAVE_STD_MUTEX)
-if(WIN32 AND NOT MULSHOW_HAVE_STD_MUTEX)
-    target_compile_options(gtest PUBLIC -include "${CMAKE_CURRENT_SOURCE_DIR}/win32-gtest-notification.hpp")
+if(MINGW)
+    include(CheckCXXSourceCompiles)
+    check_cxx_source_compiles("#include <mutex>\nint main() { std::mutex m; }" MULSHOW_HAVE_STD_MUTEX)
+    if(NOT MULSHOW_HAVE_STD_MUTEX)
+        target_compile_options(gtest PUBLIC -include "${CMAKE_CURRENT_SOURCE_DIR}/win32-gtest-notification.hpp")
+    endif()
 endif()
