@@ -1,9 +1,13 @@
 #include "multiply.hpp"
 
+#include <cfloat>
 #include <cstdint>
 #include <limits>
 
 static_assert(std::numeric_limits<double>::is_iec559, "polsmos2 promises IEEE 754 binary64 arithmetic");
+// A target that evaluates doubles in a wider format (x87) would round the
+// product twice.
+static_assert(FLT_EVAL_METHOD == 0, "polsmos2 promises a product rounded once, to double");
 
 std::int32_t polsmos(std::int32_t first, std::int32_t second)
 {
