@@ -32,8 +32,8 @@ constexpr std::int32_t int32_min = std::numeric_limits<std::int32_t>::min();
 // Products past the 32-bit range keep their low 32 bits, read as two's
 // complement.
 constexpr auto integer_cases = std::to_array<IntegerCase>({
-    {"mulshow1_and_mulshow2_first_line", 22, 100, 2200},
-    {"mulshow1_and_mulshow2_second_line", -20, 34, -680},
+    {"mulshow2_first_line", 22, 100, 2200},
+    {"mulshow2_second_line", -20, 34, -680},
     {"mulshow3_first_line", 41, 12, 492},
     {"zero", 0, 123456, 0},
     {"zero_times_negative", 0, -7, 0},
