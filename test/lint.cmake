@@ -1,6 +1,7 @@
 # Checks that gate every change beside the compilers' own (the `lint` preset
 # also runs clang-tidy and cppcheck on each file as it compiles): the format of
-# every source, and each program under valgrind's memcheck.
+# every source here, and each program under valgrind's memcheck, registered
+# with the program's other tests.
 
 option(MULSHOW_LINT "Register the format check and the memcheck tests" OFF)
 if(NOT MULSHOW_LINT)
@@ -15,9 +16,3 @@ file(GLOB_RECURSE formatted_sources CONFIGURE_DEPENDS
      "${PROJECT_SOURCE_DIR}/test/*.[ch]pp")
 add_test(NAME lint.format COMMAND "${CLANG_FORMAT_EXECUTABLE}" --dry-run -Werror ${formatted_sources})
 
-foreach(program mulshow1 mulshow2 mulshow3)
-    add_test(NAME lint.memcheck.${program}
-             COMMAND "${CMAKE_COMMAND}" "-DEXPECTED_STDOUT=${CMAKE_CURRENT_SOURCE_DIR}/expected/${program}.txt"
-                     -P "${expect_output}" -- "${VALGRIND_EXECUTABLE}" --quiet --error-exitcode=1 --leak-check=full
-                     --show-leak-kinds=all --errors-for-leak-kinds=all "$<TARGET_FILE:${program}>")
-endforeach()
