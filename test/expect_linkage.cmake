@@ -1,17 +1,20 @@
-# Checks which shared libraries a program loads at start-up.
+# Checks which shared libraries a program loads at start-up, and that it is a
+# program for the expected machine.
 #
 #   cmake -DFORMAT=ELF|PE -DDUMP_TOOL=<readelf or objdump> -DPROGRAM=<file>
-#         -DEXPECTED_LIBRARIES=<comma-separated names> -P expect_linkage.cmake
+#         -DEXPECTED_LIBRARIES=<comma-separated names> [-DELF_MACHINE=<name>]
+#         -P expect_linkage.cmake
 #
-# ELF programs are read with `readelf -d` (NEEDED entries); an empty list means
-# a statically linked program. PE programs are read with `objdump -p` (imported
+# ELF programs are read with `readelf -h -d` (NEEDED entries); an empty list
+# means a statically linked program. ELF_MACHINE is the Machine that readelf
+# names in the header, such as AArch64. PE programs are read with `objdump -p` (imported
 # DLLs, compared without regard to case as Windows does) and must also be
 # x86-64 console programs.
 
 string(REPLACE "," ";" expected "${EXPECTED_LIBRARIES}")
 
 if(FORMAT STREQUAL "ELF")
-    execute_process(COMMAND "${DUMP_TOOL}" -d "${PROGRAM}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+    execute_process(COMMAND "${DUMP_TOOL}" -h -d "${PROGRAM}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
     set(library_pattern "\\(NEEDED\\)[^\n]*\\[([^]\n]+)\\]")
 elseif(FORMAT STREQUAL "PE")
     execute_process(COMMAND "${DUMP_TOOL}" -p "${PROGRAM}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
@@ -39,6 +42,13 @@ list(SORT actual)
 list(SORT expected)
 if(NOT actual STREQUAL expected)
     message(FATAL_ERROR "${PROGRAM} loads [${actual}], expected [${expected}]")
+endif()
+
+if(FORMAT STREQUAL "ELF" AND DEFINED ELF_MACHINE)
+    if(NOT dump MATCHES "Machine:[ \t]+${ELF_MACHINE}\n")
+        string(REGEX MATCH "Machine:[^\n]*" actual_machine "${dump}")
+        message(FATAL_ERROR "${PROGRAM} is not a program for ${ELF_MACHINE} (${actual_machine})")
+    endif()
 endif()
 
 if(FORMAT STREQUAL "PE")

@@ -16,6 +16,9 @@ set(INSTALL_GTEST OFF)
 set(BUILD_GMOCK OFF)
 set(gtest_force_shared_crt ON)
 add_subdirectory("${GOOGLETEST_SOURCE_DIR}" googletest EXCLUDE_FROM_ALL SYSTEM)
+# Warnings as errors are for our own code: GCC reports false positives inside
+# GoogleTest on some targets.
+set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
 
 # GCC's win32-thread runtime for MinGW-w64 has no std::mutex before GCC 13, and
 # GoogleTest's Notification needs one: give it a Win32 one instead.
