@@ -17,6 +17,14 @@ target_compile_options(
               "$<${msvc}:/W4;/permissive->"
 )
 
+# 32-bit x86 compilers default to x87 arithmetic, which keeps a product in an
+# 80-bit register and rounds it a second time when it is stored. SSE2 rounds
+# each double product once, as polsmos2 promises; it needs a Pentium 4 or later.
+# This holds however the target is reached: a cross compiler, -m32 or MinGW.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|x86_64|AMD64)$")
+    target_compile_options(mulshow_options INTERFACE "$<${gcc_like}:-msse2;-mfpmath=sse>")
+endif()
+
 if(MULSHOW_SANITIZE)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         message(FATAL_ERROR "MULSHOW_SANITIZE needs GCC or Clang")

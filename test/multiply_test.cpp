@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace {
@@ -119,5 +120,52 @@ TEST_P(Polsmos2Test, ReturnsTheProductRoundedOnceInEitherOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Polsmos2Test, testing::ValuesIn(real_cases), case_name<RealCase>);
+
+// A double with a random sign and significand and an exponent in [-30, 30]:
+// products of two of them are always normal, so their rounding error is exact.
+// cppcheck-suppress constParameter ; calling the generator advances it
+double random_double(std::mt19937_64& generator)
+{
+    constexpr std::uint64_t significand_mask = (std::uint64_t{1} << 52) - 1;
+    constexpr std::uint64_t exponent_bias = 1023;
+    constexpr std::uint64_t exponent_span = 61;
+    const std::uint64_t bits = generator();
+    const std::uint64_t exponent = exponent_bias - 30 + (bits >> 52) % exponent_span;
+    const std::uint64_t sign = (bits >> 63) << 63;
+    return std::bit_cast<double>(sign | exponent << 52 | (bits & significand_mask));
+}
+
+// Whether product is the exact first * second rounded once to nearest, ties to
+// even. fma gives the rounding error exactly; it may be at most half the gap to
+// the neighbouring double on its side, and exactly half only for an even
+// product. A product rounded twice, first to a wider format and then to
+// double, breaks this about once in two thousand random products.
+bool is_rounded_once(double first, double second, double product)
+{
+    const double error = std::fma(first, second, -product);
+    if (error == 0.0) {
+        return true;
+    }
+    const double neighbour = std::nextafter(product, error > 0.0 ? infinity : -infinity);
+    const double twice_error = std::abs(2.0 * error);
+    const double gap = std::abs(neighbour - product);
+    const bool even = (std::bit_cast<std::uint64_t>(product) & 1U) == 0;
+    return twice_error < gap || (twice_error == gap && even);
+}
+
+TEST(Polsmos2Rounding, RoundsRandomProductsOnceToNearest)
+{
+    constexpr int pair_count = 100000;
+    // A fixed seed: every run, on every target, checks the same pairs.
+    constexpr std::uint64_t seed = 20261216;
+    std::mt19937_64 generator(seed); // NOLINT(cert-msc32-c,cert-msc51-cpp)
+    for (int pair = 0; pair < pair_count; ++pair) {
+        const double first = random_double(generator);
+        const double second = random_double(generator);
+        const double product = polsmos2(first, second);
+        ASSERT_TRUE(is_rounded_once(first, second, product))
+            << "pair " << pair << ": " << std::hexfloat << first << " * " << second << " gave " << product;
+    }
+}
 
 } // namespace
