@@ -1,0 +1,11 @@
+# Read by cpack once for each package it makes, with CPACK_GENERATOR naming
+# that package's kind.
+
+# The archive writer stamps every file with SOURCE_DATE_EPOCH.
+set(ENV{SOURCE_DATE_EPOCH} "${CPACK_MULSHOW_SOURCE_DATE_EPOCH}")
+
+# The .deb alone also takes the files of the deb component (see packaging.cmake).
+if(CPACK_GENERATOR STREQUAL "DEB")
+    list(GET CPACK_INSTALL_CMAKE_PROJECTS 0 1 build_tree_and_project)
+    list(APPEND CPACK_INSTALL_CMAKE_PROJECTS ${build_tree_and_project} deb /)
+endif()
