@@ -25,6 +25,24 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x8
     target_compile_options(mulshow_options INTERFACE "$<${gcc_like}:-msse2;-mfpmath=sse>")
 endif()
 
+# Linux builds carry the hardening that Debian builds its own programs with
+# (dpkg-buildflags): a stack protector, printf checked against its arguments
+# (_FORTIFY_SOURCE, which needs optimization), read-only relocations and
+# position-independent executables. -z now is left out: binding every symbol
+# at start-up costs about 1 % more instructions for two calls to printf.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    set(optimized "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+    target_compile_options(
+        mulshow_options
+        INTERFACE "$<${gcc_like}:-fstack-protector-strong;-Wformat;-Werror=format-security>"
+                  "$<$<AND:${gcc_like},${optimized}>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>"
+    )
+    target_link_options(mulshow_options INTERFACE "$<${gcc_like}:LINKER:-z,relro>")
+    include(CheckPIESupported)
+    check_pie_supported(LANGUAGES CXX)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
+
 if(MULSHOW_SANITIZE)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         message(FATAL_ERROR "MULSHOW_SANITIZE needs GCC or Clang")
@@ -34,7 +52,13 @@ if(MULSHOW_SANITIZE)
     target_link_options(mulshow_options INTERFACE ${sanitizer_flags})
 endif()
 
-# A Windows user gets .exe files that need only the system's own DLLs.
+# A Windows user gets .exe files that need only the system's own DLLs. They
+# keep address space layout randomization with high entropy and data
+# execution prevention whatever the linker's defaults, and carry no link time
+# stamp, so that two builds give the same bytes.
 if(MINGW)
-    target_link_options(mulshow_options INTERFACE -static-libgcc -static-libstdc++)
+    target_link_options(
+        mulshow_options INTERFACE -static-libgcc -static-libstdc++ LINKER:--dynamicbase LINKER:--high-entropy-va
+        LINKER:--nxcompat LINKER:--no-insert-timestamp
+    )
 endif()
