@@ -5,29 +5,23 @@
 #         -DEXPECTED_LIBRARIES=<comma-separated names> [-DELF_MACHINE=<name>]
 #         -P expect_linkage.cmake
 #
-# ELF programs are read with `readelf -h -d` (NEEDED entries); an empty list
-# means a statically linked program. ELF_MACHINE is the Machine that readelf
-# names in the header, such as AArch64. PE programs are read with `objdump -p` (imported
+# ELF programs are read with readelf (NEEDED entries); an empty list means a
+# statically linked program. ELF_MACHINE is the Machine that readelf names in
+# the header, such as AArch64. PE programs are read with objdump (imported
 # DLLs, compared without regard to case as Windows does) and must also be
 # x86-64 console programs.
 
-string(REPLACE "," ";" expected "${EXPECTED_LIBRARIES}")
+include("${CMAKE_CURRENT_LIST_DIR}/program_headers.cmake")
 
+string(REPLACE "," ";" expected "${EXPECTED_LIBRARIES}")
 if(FORMAT STREQUAL "ELF")
-    execute_process(COMMAND "${DUMP_TOOL}" -h -d "${PROGRAM}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
     set(library_pattern "\\(NEEDED\\)[^\n]*\\[([^]\n]+)\\]")
-elseif(FORMAT STREQUAL "PE")
-    execute_process(COMMAND "${DUMP_TOOL}" -p "${PROGRAM}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+else()
     set(library_pattern "DLL Name: ([^\n]+)")
     string(TOUPPER "${expected}" expected)
-else()
-    message(FATAL_ERROR "FORMAT must be ELF or PE, not '${FORMAT}'")
-endif()
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${DUMP_TOOL} could not read ${PROGRAM}")
 endif()
 
-string(REGEX MATCHALL "${library_pattern}" entries "${dump}")
+string(REGEX MATCHALL "${library_pattern}" entries "${headers}")
 set(actual "")
 foreach(entry IN LISTS entries)
     string(REGEX REPLACE "${library_pattern}" "\\1" library "${entry}")
@@ -45,17 +39,17 @@ if(NOT actual STREQUAL expected)
 endif()
 
 if(FORMAT STREQUAL "ELF" AND DEFINED ELF_MACHINE)
-    if(NOT dump MATCHES "Machine:[ \t]+${ELF_MACHINE}\n")
-        string(REGEX MATCH "Machine:[^\n]*" actual_machine "${dump}")
+    if(NOT headers MATCHES "Machine:[ \t]+${ELF_MACHINE}\n")
+        string(REGEX MATCH "Machine:[^\n]*" actual_machine "${headers}")
         message(FATAL_ERROR "${PROGRAM} is not a program for ${ELF_MACHINE} (${actual_machine})")
     endif()
 endif()
 
 if(FORMAT STREQUAL "PE")
-    if(NOT dump MATCHES "file format pei-x86-64")
+    if(NOT headers MATCHES "file format pei-x86-64")
         message(FATAL_ERROR "${PROGRAM} is not an x86-64 PE program")
     endif()
-    if(NOT dump MATCHES "Subsystem[ \t]+0+3[ \t]+\\(Windows CUI\\)")
+    if(NOT headers MATCHES "Subsystem[ \t]+0+3[ \t]+\\(Windows CUI\\)")
         message(FATAL_ERROR "${PROGRAM} is not a console (CUI) program")
     endif()
 endif()

@@ -1,0 +1,17 @@
+# Included by the scripts that check a built program: reads its headers into
+# the variable `headers`, from the parameters FORMAT, DUMP_TOOL and PROGRAM.
+#
+# ELF programs are read with `readelf -W -h -l -d --dyn-syms` (file header,
+# segments, dynamic section, dynamic symbols); PE programs with `objdump -p`.
+
+if(FORMAT STREQUAL "ELF")
+    set(dump_options -W -h -l -d --dyn-syms)
+elseif(FORMAT STREQUAL "PE")
+    set(dump_options -p)
+else()
+    message(FATAL_ERROR "FORMAT must be ELF or PE, not '${FORMAT}'")
+endif()
+execute_process(COMMAND "${DUMP_TOOL}" ${dump_options} "${PROGRAM}" OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${DUMP_TOOL} could not read ${PROGRAM}")
+endif()
