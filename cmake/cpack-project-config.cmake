@@ -1,10 +1,8 @@
 # Read by cpack once for each package it makes, with CPACK_GENERATOR naming
 # that package's kind.
 
-# The archive writer stamps every file with SOURCE_DATE_EPOCH; a .zip stores
-# it as a local time, so the local time is UTC wherever the package is made.
+# The archive writer stamps every file with SOURCE_DATE_EPOCH.
 set(ENV{SOURCE_DATE_EPOCH} "${CPACK_MULSHOW_SOURCE_DATE_EPOCH}")
-set(ENV{TZ} UTC0)
 
 # The .deb alone also takes the files of the deb component (see packaging.cmake).
 if(CPACK_GENERATOR STREQUAL "DEB")

@@ -14,6 +14,16 @@ set(CPACK_STRIP_FILES ON)
 # Read by cpack-project-config.cmake, which hands it to CPack's archive writer.
 set(CPACK_MULSHOW_SOURCE_DATE_EPOCH ${MULSHOW_SOURCE_DATE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-project-config.cmake")
+# CPack takes the order of a .tar.gz or .zip from the file system and its
+# owner from the user who builds it; Python rewrites them in a fixed form.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+    set(CPACK_MULSHOW_PYTHON "${Python3_EXECUTABLE}")
+    set(CPACK_MULSHOW_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+    set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/normalize-archives.cmake")
+else()
+    message(WARNING "Python 3 not found: the .tar.gz and .zip will depend on the file system and user that build them")
+endif()
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
