@@ -24,6 +24,7 @@ if(Python3_Interpreter_FOUND)
 else()
     message(WARNING "Python 3 not found: the .tar.gz and .zip will depend on the file system and user that build them")
 endif()
+# Folders in the packages are rwxr-xr-x whatever the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
