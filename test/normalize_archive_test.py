@@ -6,9 +6,9 @@ usage: python3 normalize_archive_test.py PATH_TO_normalize_archive.py
 """
 
 import gzip
-import importlib.util
 import io
 import os
+import subprocess
 import sys
 import tarfile
 import tempfile
@@ -34,11 +34,8 @@ BUILDS = [
 ]
 
 
-def load_normalizer(path):
-    spec = importlib.util.spec_from_file_location("normalize_archive", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+def normalize(path):
+    return subprocess.run([sys.executable, NORMALIZER, path, str(EPOCH)], capture_output=True, check=False)
 
 
 def write_tar_gz(path, build):
@@ -79,7 +76,7 @@ class NormalizeArchiveTest(unittest.TestCase):
     def normalized(self, write, suffix, build):
         path = os.path.join(self.folder.name, f"{build['user']}{suffix}")
         write(path, build)
-        normalizer.main([path, str(EPOCH)])
+        self.assertEqual(normalize(path).returncode, 0)
         with open(path, "rb") as file:
             return path, file.read()
 
@@ -115,10 +112,11 @@ class NormalizeArchiveTest(unittest.TestCase):
                 self.assertEqual(archive.read(entry), contents)
 
     def test_refuses_other_files(self):
-        with self.assertRaises(SystemExit):
-            normalizer.main([os.path.join(self.folder.name, "package.deb"), str(EPOCH)])
+        result = normalize(os.path.join(self.folder.name, "package.deb"))
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn(b"not a .tar.gz or .zip", result.stderr)
 
 
 if __name__ == "__main__":
-    normalizer = load_normalizer(sys.argv.pop(1))
+    NORMALIZER = sys.argv.pop(1)
     unittest.main()
