@@ -1,32 +1,34 @@
 # Packages of the installed tree: a .tar.gz and a .deb on Linux, a .zip on
 # Windows, each with the three programs in bin/ and what doc/ installs beside
-# them. Every file in them carries the time stamp of source-date-epoch.cmake,
+# them. Every file in them carries the time stamp of source_date_epoch.cmake,
 # so two builds of one commit give the same bytes.
 
-include(cmake/source-date-epoch.cmake)
-
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
-set(CPACK_PACKAGE_VENDOR "The mulshow developers")
-set(CPACK_PACKAGE_CONTACT "The mulshow developers")
+set(CPACK_PACKAGE_VENDOR "${MULSHOW_COPYRIGHT_HOLDER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 set(CPACK_STRIP_FILES ON)
-# Read by cpack-project-config.cmake, which hands it to CPack's archive writer.
+# Read by cpack/project_config.cmake, which hands it to CPack's archive writer.
 set(CPACK_MULSHOW_SOURCE_DATE_EPOCH ${MULSHOW_SOURCE_DATE_EPOCH})
-set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-project-config.cmake")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack/project_config.cmake")
+# Folders in the packages are rwxr-xr-x whatever the builder's umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The Debian packages that packaging needs and this machine lacks: the build
+# and install work without them, and cpack names them when it is asked for a
+# package (cpack/project_config.cmake).
+set(CPACK_MULSHOW_MISSING_PACKAGES "")
+
 # CPack takes the order of a .tar.gz or .zip from the file system and its
 # owner from the user who builds it; Python rewrites them in a fixed form.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
     set(CPACK_MULSHOW_PYTHON "${Python3_EXECUTABLE}")
     set(CPACK_MULSHOW_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
-    set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/normalize-archives.cmake")
+    set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack/normalize_archives.cmake")
 else()
-    message(WARNING "Python 3 not found: the .tar.gz and .zip will depend on the file system and user that build them")
+    list(APPEND CPACK_MULSHOW_MISSING_PACKAGES python3)
 endif()
-# Folders in the packages are rwxr-xr-x whatever the builder's umask.
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
@@ -35,11 +37,22 @@ if(WIN32)
 endif()
 
 set(CPACK_GENERATOR TGZ DEB)
+if(NOT GZIP_EXECUTABLE)
+    list(APPEND CPACK_MULSHOW_MISSING_PACKAGES gzip)
+endif()
+# CPack's DEB generator asks file(1) which installed files are programs, and
+# dpkg-shlibdeps which libraries they need.
+find_program(FILE_EXECUTABLE file)
+find_program(DPKG_SHLIBDEPS_EXECUTABLE dpkg-shlibdeps)
+if(NOT FILE_EXECUTABLE)
+    list(APPEND CPACK_MULSHOW_MISSING_PACKAGES file)
+endif()
+if(NOT DPKG_SHLIBDEPS_EXECUTABLE)
+    list(APPEND CPACK_MULSHOW_MISSING_PACKAGES dpkg-dev)
+endif()
 
 # The .deb is a Debian package of this release, revision 1, and its Maintainer
 # is whoever builds it.
-set(MULSHOW_PACKAGE_MAINTAINER "Unnamed Packager <set-MULSHOW_PACKAGE_MAINTAINER@example.invalid>"
-    CACHE STRING "The .deb's Maintainer: name and e-mail address of whoever builds it")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MULSHOW_PACKAGE_MAINTAINER}")
@@ -57,8 +70,9 @@ each, and report a failed write on standard output with exit status 1.")
 
 # The files only a Debian package has: the machine-readable copyright file,
 # the Debian changelog of the package's revision, and the lintian override
-# that says why that changelog closes no bug. cpack-project-config.cmake adds
+# that says why that changelog closes no bug. cpack/project_config.cmake adds
 # the component that holds them to the .deb alone.
+block(SCOPE_FOR VARIABLES)
 set(deb_version "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
 string(TIMESTAMP deb_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
@@ -73,11 +87,12 @@ string(REPLACE "\n" "\n " license_text " ${license_text}")
 set(deb_files "${PROJECT_BINARY_DIR}/debian")
 configure_file(packaging/debian/copyright.in "${deb_files}/copyright" @ONLY)
 configure_file(packaging/debian/changelog.in "${deb_files}/changelog.Debian" @ONLY)
-gzip_file("${deb_files}/changelog.Debian")
-install(FILES "${deb_files}/copyright" "${deb_files}/changelog.Debian.gz"
-        DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES "${deb_files}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT deb EXCLUDE_FROM_ALL)
+install_documentation("${deb_files}/changelog.Debian" changelog.Debian "${CMAKE_INSTALL_DOCDIR}"
+                      COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES packaging/debian/lintian-overrides
         DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME ${PROJECT_NAME}
         COMPONENT deb EXCLUDE_FROM_ALL)
+endblock()
 
 include(CPack)

@@ -17,23 +17,28 @@ import tarfile
 import time
 import zipfile
 
+# 1980-01-01 00:00 UTC: a .zip stores no earlier time.
+ZIP_EARLIEST_EPOCH = 315532800
+
 
 def normalize_tar_gz(path, epoch):
     output = io.BytesIO()
-    with tarfile.open(path, "r:gz") as source, tarfile.open(fileobj=output, mode="w", format=tarfile.GNU_FORMAT) as target:
+    with tarfile.open(path, "r:gz") as source, \
+            tarfile.open(fileobj=output, mode="w", format=tarfile.GNU_FORMAT) as target:
         for member in sorted(source.getmembers(), key=lambda member: member.name):
             contents = source.extractfile(member) if member.isfile() else None
             member.uid = member.gid = 0
             member.uname = member.gname = "root"
             member.mtime = epoch
             target.addfile(member, contents)
-    with open(path, "wb") as file, gzip.GzipFile(filename="", mode="wb", fileobj=file, compresslevel=9, mtime=0) as zipped:
+    with open(path, "wb") as file, \
+            gzip.GzipFile(filename="", mode="wb", fileobj=file, compresslevel=9, mtime=0) as zipped:
         zipped.write(output.getvalue())
 
 
 def normalize_zip(path, epoch):
     # A .zip stores local times from 1980 on, to the even second; these are UTC.
-    date_time = time.gmtime(max(epoch, 315532800))[:6]
+    date_time = time.gmtime(max(epoch, ZIP_EARLIEST_EPOCH))[:6]
     output = io.BytesIO()
     with zipfile.ZipFile(path) as source, zipfile.ZipFile(output, "w") as target:
         for entry in sorted(source.infolist(), key=lambda entry: entry.filename):

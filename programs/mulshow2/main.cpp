@@ -11,7 +11,8 @@ int main()
     const std::int32_t first_product = polsmos(22, 100);
     const std::int32_t second_product = polsmos(-20, 34);
 
-    std::printf("To ginomeno 22 * 100 einai iso me %d \n", first_product);
-    std::printf("To ginomeno -20 * 34 einai iso me %d \n", second_product);
+    // "%d" takes an int, and std::int32_t may be another type of the same width.
+    std::printf("To ginomeno 22 * 100 einai iso me %d \n", static_cast<int>(first_product));
+    std::printf("To ginomeno -20 * 34 einai iso me %d \n", static_cast<int>(second_product));
     return finish_output("mulshow2");
 }

@@ -12,7 +12,8 @@ int main()
     const std::int32_t integer_product = polsmos(41, 12);
     const double real_product = polsmos2(21.2, 412.123);
 
-    std::printf("To ginomeno 41 * 12 einai %d \n", integer_product);
+    // "%d" takes an int, and std::int32_t may be another type of the same width.
+    std::printf("To ginomeno 41 * 12 einai %d \n", static_cast<int>(integer_product));
     std::printf("To ginomeno 21.2 * 412.123 einai %.3f \n", real_product);
     return finish_output("mulshow3");
 }

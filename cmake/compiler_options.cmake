@@ -3,10 +3,11 @@
 # presets for developers and CI turn them into errors through
 # CMAKE_COMPILE_WARNING_AS_ERROR.
 
-option(MULSHOW_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first report" OFF)
-
 add_library(mulshow_options INTERFACE)
 add_library(mulshow::options ALIAS mulshow_options)
+target_compile_features(mulshow_options INTERFACE cxx_std_20)
+
+block(SCOPE_FOR VARIABLES)
 
 set(gcc_like "$<CXX_COMPILER_ID:GNU,Clang,AppleClang>")
 set(msvc "$<CXX_COMPILER_ID:MSVC>")
@@ -38,9 +39,15 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
                   "$<$<AND:${gcc_like},${optimized}>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>"
     )
     target_link_options(mulshow_options INTERFACE "$<${gcc_like}:LINKER:-z,relro>")
-    include(CheckPIESupported)
-    check_pie_supported(LANGUAGES CXX)
-    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
+
+# Every target that links mulshow::options is position-independent where the
+# programs are: on Linux, unless they are linked statically, since a static
+# program is loaded at the address it was linked for.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT MULSHOW_STATIC)
+    set_property(TARGET mulshow_options PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE ON)
+else()
+    set_property(TARGET mulshow_options PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE OFF)
 endif()
 
 if(MULSHOW_SANITIZE)
@@ -62,3 +69,10 @@ if(MINGW)
         LINKER:--nxcompat LINKER:--no-insert-timestamp
     )
 endif()
+
+endblock()
+
+# CMake passes -pie to the linker of a position-independent executable once
+# it knows that the toolchain supports it.
+include(CheckPIESupported)
+check_pie_supported(LANGUAGES CXX)

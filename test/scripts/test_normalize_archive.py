@@ -2,7 +2,7 @@
 in another order, by another user, at another time, come out as the same bytes,
 and nothing that matters to whoever unpacks them is lost.
 
-usage: python3 normalize_archive_test.py PATH_TO_normalize_archive.py
+usage: python3 test_normalize_archive.py
 """
 
 import gzip
@@ -16,7 +16,11 @@ import time
 import unittest
 import zipfile
 
-EPOCH = 1797379200  # 2026-12-16 00:00 UTC
+NORMALIZER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "normalize_archive.py")
+
+# The time the archives are stamped with: any whole second after 1980, when
+# .zip time stamps begin. 2023-11-14 22:13:20 UTC.
+EPOCH = 1700000000
 
 # name, kind, mode, contents (for a symbolic link: its target)
 FILES = [
@@ -118,5 +122,4 @@ class NormalizeArchiveTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    NORMALIZER = sys.argv.pop(1)
     unittest.main()

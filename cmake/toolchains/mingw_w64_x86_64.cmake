@@ -1,6 +1,6 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compilers (the
 # win32-thread variant, which needs no winpthread DLL). Programs and tests run
-# under Wine, in a quiet prefix of the build tree's own.
+# under Wine, in a quiet prefix of the build tree's own (see wine.env).
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -18,7 +18,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 find_program(WINE_EXECUTABLE wine)
 if(WINE_EXECUTABLE)
-    # No Mono or Gecko install dialogs (mscoree, mshtml) and no debug chatter.
+    file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/wine.env" wine_environment REGEX "^[A-Z_]+=")
     set(CMAKE_CROSSCOMPILING_EMULATOR
-        "${CMAKE_COMMAND};-E;env;WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;${WINE_EXECUTABLE}")
+        "${CMAKE_COMMAND};-E;env;WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix;${wine_environment};${WINE_EXECUTABLE}")
 endif()

@@ -11,19 +11,7 @@
 # be that one line. STDOUT_FILE sends standard output to a file such as
 # /dev/full. EXPECTED_STATUS defaults to 0.
 
-set(command "")
-set(in_command FALSE)
-math(EXPR last_argument "${CMAKE_ARGC} - 1")
-foreach(index RANGE ${last_argument})
-    if(in_command)
-        list(APPEND command "${CMAKE_ARGV${index}}")
-    elseif(CMAKE_ARGV${index} STREQUAL "--")
-        set(in_command TRUE)
-    endif()
-endforeach()
-if(NOT command)
-    message(FATAL_ERROR "No command given after --")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/command_after_dashes.cmake")
 
 if(NOT DEFINED EXPECTED_STATUS)
     set(EXPECTED_STATUS 0)

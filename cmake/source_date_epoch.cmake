@@ -7,6 +7,7 @@
 # The result is MULSHOW_SOURCE_DATE_EPOCH, and the environment of the rest of
 # the configure step carries it too.
 
+block(SCOPE_FOR VARIABLES PROPAGATE MULSHOW_SOURCE_DATE_EPOCH)
 set(release_epoch 1797379200)
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
@@ -32,3 +33,4 @@ if(NOT MULSHOW_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
     message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a whole number of seconds, not '${MULSHOW_SOURCE_DATE_EPOCH}'")
 endif()
 set(ENV{SOURCE_DATE_EPOCH} ${MULSHOW_SOURCE_DATE_EPOCH})
+endblock()

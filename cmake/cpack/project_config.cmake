@@ -1,6 +1,12 @@
 # Read by cpack once for each package it makes, with CPACK_GENERATOR naming
 # that package's kind.
 
+if(CPACK_MULSHOW_MISSING_PACKAGES)
+    list(JOIN CPACK_MULSHOW_MISSING_PACKAGES " " missing)
+    message(FATAL_ERROR "Packaging needs Debian's ${missing}, which the build did not find: "
+                        "install them, then configure the build again")
+endif()
+
 # The archive writer stamps every file with SOURCE_DATE_EPOCH.
 set(ENV{SOURCE_DATE_EPOCH} "${CPACK_MULSHOW_SOURCE_DATE_EPOCH}")
 

@@ -1,0 +1,30 @@
+# The docs' examples run as tests, so that a doc that stops being true fails:
+# the manual page's examples with this build's programs on PATH; with
+# MULSHOW_DOC_TESTS, the README's and the lesson's from the top of a copy of
+# the repository, where they build the programs again as a newcomer would.
+# check_doc_examples.py says how an example is written.
+
+if(CMAKE_CROSSCOMPILING OR NOT Python3_Interpreter_FOUND OR NOT CMAKE_HOST_UNIX)
+    return()
+endif()
+
+block(SCOPE_FOR VARIABLES)
+set(checker "${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_doc_examples.py")
+
+add_test(NAME docs.checker COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/scripts/test_check_doc_examples.py")
+
+add_test(NAME docs.manual_page
+         COMMAND "${Python3_EXECUTABLE}" "${checker}" --path "$<TARGET_FILE_DIR:mulshow1>"
+                 --path "$<TARGET_FILE_DIR:mulshow2>" --path "$<TARGET_FILE_DIR:mulshow3>"
+                 "${PROJECT_BINARY_DIR}/doc/mulshow.1")
+
+if(MULSHOW_DOC_TESTS)
+    foreach(document IN ITEMS README.md LESSON.md)
+        add_test(NAME docs.${document}
+                 COMMAND "${Python3_EXECUTABLE}" "${checker}" --in-copy-of "${PROJECT_SOURCE_DIR}"
+                         "${PROJECT_SOURCE_DIR}/${document}")
+    endforeach()
+endif()
+
+set_tests_properties(docs.checker docs.manual_page PROPERTIES LABELS docs)
+endblock()
