@@ -40,8 +40,15 @@ echo "Building the optimized and the static programs..." >&2
     cmake --build --preset static --target "${programs[@]}"
 } >/dev/null
 
-# Each row: a label, then the command as words.
+# The awk rows depend on which awk it is (mawk is several times faster to start
+# than gawk), so their label names it.
+awk_name=$(basename "$(readlink -f "$(command -v awk)")")
+
+# Each row: a label, the program it runs, and for an awk row the awk program;
+# `commands` holds each row as one string for hyperfine, which splits it.
 labels=("/bin/true")
+row_programs=("/bin/true")
+row_awk_programs=("")
 commands=("/bin/true")
 for program in "${programs[@]}"; do
     optimized="build/release/programs/$program/$program"
@@ -50,19 +57,28 @@ for program in "${programs[@]}"; do
         echo "awk does not print what $program prints; fix the awk program first" >&2
         exit 1
     fi
-    labels+=("$program" "$program, static" "awk, $program's lines")
+    labels+=("$program" "$program, static" "$awk_name, $program's lines")
+    row_programs+=("$optimized" "$static" awk)
+    row_awk_programs+=("" "" "${awk_program[$program]}")
     commands+=("$optimized" "$static" "awk '${awk_program[$program]}'")
 done
 
+# Runs the command of row $1 under the tool given by the other arguments.
+run_row() {
+    local index=$1
+    shift
+    "$@" "${row_programs[$index]}" ${row_awk_programs[$index]:+"${row_awk_programs[$index]}"}
+}
+
 instructions_of() {
-    eval "valgrind --tool=callgrind --callgrind-out-file=/dev/null $1" 2>&1 >/dev/null |
+    run_row "$1" valgrind --tool=callgrind --callgrind-out-file=/dev/null 2>&1 >/dev/null |
         sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 
 echo "Counting instructions with callgrind..." >&2
 instructions=()
-for command in "${commands[@]}"; do
-    instructions+=("$(instructions_of "$command")")
+for index in "${!labels[@]}"; do
+    instructions+=("$(instructions_of "$index")")
 done
 
 mean_seconds=()

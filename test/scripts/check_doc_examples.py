@@ -15,7 +15,7 @@ whole output, "..." alone on a line stands for any number of lines, and
 with `echo $?`.
 
 The commands of a document run in order, each in its own bash, in one
-scratch folder: with --in-copy-of, a copy of that source tree without its
+scratch folder that is also their home (~): with --in-copy-of, a copy of that source tree without its
 build trees, so that they run as if from the top of the repository and may
 build there. --path puts a folder in front of PATH, for the programs that a
 manual page runs by name. A document with no example fails, so that a
@@ -166,6 +166,7 @@ def main(arguments):
     with tempfile.TemporaryDirectory(prefix="doc-examples-") as folder:
         if options.in_copy_of:
             copy_source_tree(options.in_copy_of, folder)
+        environment["HOME"] = folder
         failures = check(options.document, commands, folder, environment)
     if failures:
         sys.exit("\n".join(failures))

@@ -32,6 +32,7 @@ CASES = [
     ("exit_status_as_shown", ".md", markdown("$ false; echo $?", "1"), True),
     ("other_exit_status", ".md", markdown("$ true; echo $?", "1"), False),
     ("commands_share_a_folder", ".md", markdown("$ echo kept > file", "$ cat file", "kept"), True),
+    ("home_is_that_folder", ".md", markdown("$ touch here", "$ ls ~", "here"), True),
     ("dots_stand_for_lines", ".md", markdown("$ seq 5", "1", "...", "5"), True),
     ("dots_stand_for_no_line", ".md", markdown("$ seq 2", "1", "...", "2"), True),
     ("dots_keep_the_lines_around_them", ".md", markdown("$ seq 5", "2", "...", "5"), False),
