@@ -4,7 +4,7 @@
 # the repository, where they build the programs again as a newcomer would.
 # check_doc_examples.py says how an example is written.
 
-if(CMAKE_CROSSCOMPILING OR NOT Python3_Interpreter_FOUND OR NOT CMAKE_HOST_UNIX)
+if(CMAKE_CROSSCOMPILING OR NOT CMAKE_HOST_UNIX)
     return()
 endif()
 
@@ -23,6 +23,7 @@ if(MULSHOW_DOC_TESTS)
         add_test(NAME docs.${document}
                  COMMAND "${Python3_EXECUTABLE}" "${checker}" --in-copy-of "${PROJECT_SOURCE_DIR}"
                          "${PROJECT_SOURCE_DIR}/${document}")
+        set_tests_properties(docs.${document} PROPERTIES LABELS docs)
     endforeach()
 endif()
 
