@@ -30,15 +30,27 @@ endif()
 # (dpkg-buildflags): a stack protector, printf checked against its arguments
 # (_FORTIFY_SOURCE, which needs optimization), read-only relocations and
 # position-independent executables. -z now is left out: binding every symbol
-# at start-up costs about 1 % more instructions for two calls to printf.
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    set(optimized "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+# at start-up costs about 1 % more instructions for two calls to printf. Each
+# flag is probed, since not every target has each (GCC has no stack protector
+# on Alpha or PA-RISC); the hardening tests expect what was found.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    include(CheckCXXCompilerFlag)
+    include(CheckLinkerFlag)
+    # GCC only warns of a stack protector that the target lacks.
+    set(CMAKE_REQUIRED_FLAGS -Werror)
+    check_cxx_compiler_flag(-fstack-protector-strong MULSHOW_HAVE_STACK_PROTECTOR)
+    unset(CMAKE_REQUIRED_FLAGS)
+    check_linker_flag(CXX LINKER:-z,relro MULSHOW_HAVE_RELRO)
+    if(MULSHOW_HAVE_STACK_PROTECTOR)
+        target_compile_options(mulshow_options INTERFACE -fstack-protector-strong)
+    endif()
+    if(MULSHOW_HAVE_RELRO)
+        target_link_options(mulshow_options INTERFACE LINKER:-z,relro)
+    endif()
     target_compile_options(
-        mulshow_options
-        INTERFACE "$<${gcc_like}:-fstack-protector-strong;-Wformat;-Werror=format-security>"
-                  "$<$<AND:${gcc_like},${optimized}>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>"
+        mulshow_options INTERFACE -Wformat -Werror=format-security
+                                  "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>"
     )
-    target_link_options(mulshow_options INTERFACE "$<${gcc_like}:LINKER:-z,relro>")
 endif()
 
 # Every target that links mulshow::options is position-independent where the
@@ -60,14 +72,18 @@ if(MULSHOW_SANITIZE)
 endif()
 
 # A Windows user gets .exe files that need only the system's own DLLs. They
-# keep address space layout randomization with high entropy and data
-# execution prevention whatever the linker's defaults, and carry no link time
-# stamp, so that two builds give the same bytes.
+# keep address space layout randomization (with high entropy on 64-bit
+# Windows; a 32-bit PE has no room for it) and data execution prevention
+# whatever the linker's defaults, and carry no link time stamp, so that two
+# builds give the same bytes.
 if(MINGW)
     target_link_options(
-        mulshow_options INTERFACE -static-libgcc -static-libstdc++ LINKER:--dynamicbase LINKER:--high-entropy-va
-        LINKER:--nxcompat LINKER:--no-insert-timestamp
+        mulshow_options INTERFACE -static-libgcc -static-libstdc++ LINKER:--dynamicbase LINKER:--nxcompat
+        LINKER:--no-insert-timestamp
     )
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        target_link_options(mulshow_options INTERFACE LINKER:--high-entropy-va)
+    endif()
 endif()
 
 endblock()

@@ -18,8 +18,12 @@ set(BUILD_GMOCK OFF)
 set(gtest_force_shared_crt ON)
 add_subdirectory("${GOOGLETEST_SOURCE_DIR}" googletest EXCLUDE_FROM_ALL SYSTEM)
 # Warnings as errors are for our own code: GCC reports false positives inside
-# GoogleTest on some targets.
-set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+# GoogleTest on some targets. The test program is position-independent where
+# the programs are, so GoogleTest must be too: not every cross compiler
+# defaults to it (Alpha's and PA-RISC's do not).
+get_target_property(position_independent mulshow_options INTERFACE_POSITION_INDEPENDENT_CODE)
+set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF
+                                                  POSITION_INDEPENDENT_CODE ${position_independent})
 
 # GCC's win32-thread runtime for MinGW-w64 has no std::mutex before GCC 13, and
 # GoogleTest's Notification needs one: give it a Win32 one instead.
@@ -29,5 +33,12 @@ if(MINGW)
     if(NOT MULSHOW_HAVE_STD_MUTEX)
         target_compile_options(gtest PUBLIC -include "${CMAKE_CURRENT_SOURCE_DIR}/googletest/win32_notification.hpp")
     endif()
+endif()
+
+# WASI has no threads, and no dup() to capture a stream with; GoogleTest asks
+# for exceptions, which the target's C++ library lacks (cmake/targets.cmake).
+if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+    target_compile_definitions(gtest PUBLIC GTEST_HAS_PTHREAD=0 GTEST_HAS_STREAM_REDIRECTION=0)
+    target_compile_options(gtest PRIVATE -fno-exceptions)
 endif()
 endblock()

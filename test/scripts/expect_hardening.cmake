@@ -1,19 +1,21 @@
 # Checks that a program carries the hardening its platform offers.
 #
 #   cmake -DFORMAT=ELF|PE -DDUMP_TOOL=<readelf or objdump> -DPROGRAM=<file>
-#         [-DEXPECT_PIE=ON] [-DEXPECT_FORTIFIED=ON] -P expect_hardening.cmake
+#         [-DEXPECT_RELRO=ON] [-DEXPECT_PIE=ON] [-DEXPECT_FORTIFIED=ON]
+#         [-DEXPECT_HIGH_ENTROPY_VA=ON] -P expect_hardening.cmake
 #
-# ELF programs must have read-only relocations (a GNU_RELRO segment); with
-# EXPECT_PIE they must be position-independent, and with EXPECT_FORTIFIED call
-# glibc's checked __printf_chk instead of printf. PE programs must allow
-# address space layout randomization with high entropy and data execution
-# prevention.
+# With EXPECT_RELRO an ELF program must have read-only relocations (a
+# GNU_RELRO segment); with EXPECT_PIE it must be position-independent, and
+# with EXPECT_FORTIFIED call glibc's checked __printf_chk instead of printf.
+# PE programs must allow address space layout randomization and data
+# execution prevention, and with EXPECT_HIGH_ENTROPY_VA a randomization over
+# the whole 64-bit address space.
 
 include("${CMAKE_CURRENT_LIST_DIR}/program_headers.cmake")
 
 set(missing "")
 if(FORMAT STREQUAL "ELF")
-    if(NOT headers MATCHES "\n[ \t]+GNU_RELRO[ \t]")
+    if(EXPECT_RELRO AND NOT headers MATCHES "\n[ \t]+GNU_RELRO[ \t]")
         list(APPEND missing "read-only relocations (GNU_RELRO)")
     endif()
     if(EXPECT_PIE AND NOT headers MATCHES "Type:[ \t]+DYN ")
@@ -24,7 +26,11 @@ if(FORMAT STREQUAL "ELF")
     endif()
 else()
     string(REGEX MATCH "DllCharacteristics[^\n]*\n(([ \t]+[A-Z_]+\n)*)" characteristics "${headers}")
-    foreach(flag IN ITEMS DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT)
+    set(flags DYNAMIC_BASE NX_COMPAT)
+    if(EXPECT_HIGH_ENTROPY_VA)
+        list(APPEND flags HIGH_ENTROPY_VA)
+    endif()
+    foreach(flag IN LISTS flags)
         if(NOT characteristics MATCHES "[ \t]${flag}\n")
             list(APPEND missing "DLL characteristic ${flag}")
         endif()

@@ -1,24 +1,29 @@
-# Checks which shared libraries a program loads at start-up, and that it is a
-# program for the expected machine.
+# Checks that a program is one for the expected machine, and which shared
+# libraries or modules it loads at start-up.
 #
-#   cmake -DFORMAT=ELF|PE -DDUMP_TOOL=<readelf or objdump> -DPROGRAM=<file>
-#         -DEXPECTED_LIBRARIES=<comma-separated names> [-DELF_MACHINE=<name>]
+#   cmake -DFORMAT=ELF|PE|WASM -DDUMP_TOOL=<readelf, objdump or wasm-objdump>
+#         -DPROGRAM=<file> -DMACHINE=<name> -DEXPECTED_LIBRARIES=<names>
 #         -P expect_linkage.cmake
 #
-# ELF programs are read with readelf (NEEDED entries); an empty list means a
-# statically linked program. ELF_MACHINE is the Machine that readelf names in
+# EXPECTED_LIBRARIES is a list, its names separated by semicolons or commas.
+# ELF programs are read with readelf (NEEDED entries; an empty list means a
+# statically linked program), and MACHINE is the Machine that readelf names in
 # the header, such as AArch64. PE programs are read with objdump (imported
-# DLLs, compared without regard to case as Windows does) and must also be
-# x86-64 console programs.
+# DLLs, compared without regard to case as Windows does); MACHINE is objdump's
+# file format, such as pei-x86-64, and they must be console programs.
+# WebAssembly modules are read with wasm-objdump, and the names are those of
+# the modules their functions are imported from.
 
 include("${CMAKE_CURRENT_LIST_DIR}/program_headers.cmake")
 
 string(REPLACE "," ";" expected "${EXPECTED_LIBRARIES}")
 if(FORMAT STREQUAL "ELF")
     set(library_pattern "\\(NEEDED\\)[^\n]*\\[([^]\n]+)\\]")
-else()
+elseif(FORMAT STREQUAL "PE")
     set(library_pattern "DLL Name: ([^\n]+)")
     string(TOUPPER "${expected}" expected)
+else()
+    set(library_pattern "<- ([^.\n]+)\\.")
 endif()
 
 string(REGEX MATCHALL "${library_pattern}" entries "${headers}")
@@ -32,24 +37,26 @@ foreach(entry IN LISTS entries)
     list(APPEND actual "${library}")
 endforeach()
 
+list(REMOVE_DUPLICATES actual)
 list(SORT actual)
 list(SORT expected)
 if(NOT actual STREQUAL expected)
     message(FATAL_ERROR "${PROGRAM} loads [${actual}], expected [${expected}]")
 endif()
 
-if(FORMAT STREQUAL "ELF" AND DEFINED ELF_MACHINE)
-    if(NOT headers MATCHES "Machine:[ \t]+${ELF_MACHINE}\n")
-        string(REGEX MATCH "Machine:[^\n]*" actual_machine "${headers}")
-        message(FATAL_ERROR "${PROGRAM} is not a program for ${ELF_MACHINE} (${actual_machine})")
-    endif()
-endif()
-
-if(FORMAT STREQUAL "PE")
-    if(NOT headers MATCHES "file format pei-x86-64")
-        message(FATAL_ERROR "${PROGRAM} is not an x86-64 PE program")
-    endif()
+if(FORMAT STREQUAL "ELF")
+    string(REGEX MATCH "Machine:[ \t]+([^\n]*)" machine_line "${headers}")
+    set(actual_machine "${CMAKE_MATCH_1}")
+elseif(FORMAT STREQUAL "PE")
+    string(REGEX MATCH "file format ([^\n]*)" format_line "${headers}")
+    set(actual_machine "${CMAKE_MATCH_1}")
     if(NOT headers MATCHES "Subsystem[ \t]+0+3[ \t]+\\(Windows CUI\\)")
         message(FATAL_ERROR "${PROGRAM} is not a console (CUI) program")
     endif()
+else()
+    string(REGEX MATCH "file format ([^ \n]*)" format_line "${headers}")
+    set(actual_machine "${CMAKE_MATCH_1}")
+endif()
+if(NOT actual_machine STREQUAL MACHINE)
+    message(FATAL_ERROR "${PROGRAM} is not a program for ${MACHINE}, but for '${actual_machine}'")
 endif()

@@ -2,14 +2,17 @@
 # the variable `headers`, from the parameters FORMAT, DUMP_TOOL and PROGRAM.
 #
 # ELF programs are read with `readelf -W -h -l -d --dyn-syms` (file header,
-# segments, dynamic section, dynamic symbols); PE programs with `objdump -p`.
+# segments, dynamic section, dynamic symbols); PE programs with `objdump -p`;
+# WebAssembly modules with `wasm-objdump -x -j Import` (the imports).
 
 if(FORMAT STREQUAL "ELF")
     set(dump_options -W -h -l -d --dyn-syms)
 elseif(FORMAT STREQUAL "PE")
     set(dump_options -p)
+elseif(FORMAT STREQUAL "WASM")
+    set(dump_options -x -j Import)
 else()
-    message(FATAL_ERROR "FORMAT must be ELF or PE, not '${FORMAT}'")
+    message(FATAL_ERROR "FORMAT must be ELF, PE or WASM, not '${FORMAT}'")
 endif()
 execute_process(COMMAND "${DUMP_TOOL}" ${dump_options} "${PROGRAM}" OUTPUT_VARIABLE headers RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -1,0 +1,37 @@
+# Cross build for Windows with Debian's MinGW-w64 compilers (the win32-thread
+# variant, which needs no winpthread DLL). One file serves both Windows rows of
+# cmake/targets.cmake, named in MULSHOW_TARGET: `windows` (x86-64), whose
+# programs and tests run under Wine in a quiet prefix of the build tree's own
+# (see wine.env), and `windows-i686` (32-bit x86), which nothing here can run.
+
+include("${CMAKE_CURRENT_LIST_DIR}/../targets.cmake")
+if(NOT MULSHOW_TARGET)
+    message(FATAL_ERROR "Set MULSHOW_TARGET to a Windows target of cmake/targets.cmake, for example windows")
+endif()
+# CMake reads this file again in each of its compiler checks: pass the target on.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MULSHOW_TARGET)
+mulshow_target_facts(${MULSHOW_TARGET})
+
+set(CMAKE_SYSTEM_NAME Windows)
+string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR "${target_triple}")
+
+set(CMAKE_C_COMPILER ${target_triple}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${target_triple}-g++-win32)
+set(CMAKE_RC_COMPILER ${target_triple}-windres)
+list(JOIN target_flags " " CMAKE_C_FLAGS_INIT)
+list(JOIN target_flags " " CMAKE_CXX_FLAGS_INIT)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${target_triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+if(target_runner STREQUAL "wine")
+    find_program(WINE_EXECUTABLE wine)
+    if(WINE_EXECUTABLE)
+        file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/wine.env" wine_environment REGEX "^[A-Z_]+=")
+        set(CMAKE_CROSSCOMPILING_EMULATOR
+            "${CMAKE_COMMAND};-E;env;WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix;${wine_environment};${WINE_EXECUTABLE}")
+    endif()
+endif()
