@@ -1,14 +1,15 @@
 # Packages of the installed tree: a .tar.gz and a .deb on Linux, a .zip on
 # Windows, each with the three programs in bin/ and what doc/ installs beside
-# them. Every file in them carries the time stamp of source_date_epoch.cmake,
-# so two builds of one commit give the same bytes.
+# them. Every file in them carries the source date (source_date.cmake), so two
+# builds of one commit give the same bytes.
 
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
 set(CPACK_PACKAGE_VENDOR "${MULSHOW_COPYRIGHT_HOLDER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
-# Read by cpack/project_config.cmake, which hands it to CPack's archive writer.
-set(CPACK_MULSHOW_SOURCE_DATE_EPOCH ${MULSHOW_SOURCE_DATE_EPOCH})
+# Read by cpack/project_config.cmake when it packs, which hands it to CPack's
+# archive writer: the source date of the last build.
+set(CPACK_MULSHOW_SOURCE_DATE_FILE "${MULSHOW_SOURCE_DATE_FILE}")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack/project_config.cmake")
 # Folders in the packages are rwxr-xr-x whatever the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -30,8 +31,23 @@ else()
     list(APPEND CPACK_MULSHOW_MISSING_PACKAGES python3)
 endif()
 
+# Each download is named after its target: mulshow-<version>-linux-arm64.tar.gz
+# and mulshow_<version>-1_arm64.deb, mulshow-<version>-wasm32-wasi.tar.gz;
+# on Windows CPack's own names, mulshow-<version>-win64.zip.
+include("${PROJECT_SOURCE_DIR}/cmake/targets.cmake")
+mulshow_this_target(package_target)
+
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
+    include(CPack)
+    return()
+endif()
+
+if(package_target)
+    set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${package_target}")
+endif()
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    set(CPACK_GENERATOR TGZ)
     include(CPack)
     return()
 endif()
@@ -50,6 +66,7 @@ endif()
 if(NOT DPKG_SHLIBDEPS_EXECUTABLE)
     list(APPEND CPACK_MULSHOW_MISSING_PACKAGES dpkg-dev)
 endif()
+set(CPACK_MULSHOW_DPKG_SHLIBDEPS "${DPKG_SHLIBDEPS_EXECUTABLE}")
 
 # The .deb is a Debian package of this release, revision 1, and its Maintainer
 # is whoever builds it.
@@ -58,7 +75,18 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MULSHOW_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Architecture is the target's, not the building machine's. Depends is
+# what dpkg-shlibdeps finds for the installed programs, with the target's C
+# library (cpack/debian_depends.cmake).
+if(package_target MATCHES "^linux-(.+)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CMAKE_MATCH_1})
+    set(CPACK_MULSHOW_DEB_HOST_ARCH ${CMAKE_MATCH_1})
+endif()
+if(CMAKE_CROSSCOMPILING)
+    mulshow_target_facts(${package_target})
+    set(CPACK_MULSHOW_LIBRARY_DIRS "/usr/${target_triple}/lib")
+endif()
+list(APPEND CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack/debian_depends.cmake")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A lesson in three stages, each adding one idea to the one before:
 mulshow1 prints two integer products computed in main, mulshow2 the same
 products obtained from a multiplication routine, and mulshow3 an integer
@@ -74,7 +102,6 @@ each, and report a failed write on standard output with exit status 1.")
 # the component that holds them to the .deb alone.
 block(SCOPE_FOR VARIABLES)
 set(deb_version "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
-string(TIMESTAMP deb_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
 file(READ "${PROJECT_SOURCE_DIR}/LICENSE" license_text)
 string(REGEX REPLACE "^.*Copyright [^\n]*\n\n" "" license_text "${license_text}")
@@ -86,7 +113,8 @@ string(REPLACE "\n" "\n " license_text " ${license_text}")
 
 set(deb_files "${PROJECT_BINARY_DIR}/debian")
 configure_file(packaging/debian/copyright.in "${deb_files}/copyright" @ONLY)
-configure_file(packaging/debian/changelog.in "${deb_files}/changelog.Debian" @ONLY)
+configure_dated("${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in" "${deb_files}/changelog.Debian"
+                "%a, %d %b %Y %H:%M:%S +0000" deb_version PROJECT_VERSION MULSHOW_PACKAGE_MAINTAINER)
 install(FILES "${deb_files}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT deb EXCLUDE_FROM_ALL)
 install_documentation("${deb_files}/changelog.Debian" changelog.Debian "${CMAKE_INSTALL_DOCDIR}"
                       COMPONENT deb EXCLUDE_FROM_ALL)

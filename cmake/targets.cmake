@@ -80,3 +80,54 @@ function(mulshow_target_of_triple triple out)
     endforeach()
     set(${out} "${found}" PARENT_SCOPE)
 endfunction()
+
+# Sets the variable named `out` to the target this build is for: the one
+# named in MULSHOW_TARGET by a preset, or for a native Linux build the one of
+# its multiarch triple; to nothing for a native build elsewhere.
+function(mulshow_this_target out)
+    set(found "")
+    if(MULSHOW_TARGET)
+        set(found ${MULSHOW_TARGET})
+    elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+        mulshow_target_of_triple("${CMAKE_LIBRARY_ARCHITECTURE}" found)
+    endif()
+    set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Sets the variable named `out` to the command, as a list, that runs a program
+# of the given target on this machine through its runner: qemu-user with the
+# target's sysroot, Wine in the prefix `wine_prefix`, or Node.js's WASI. Sets
+# it to nothing where the target needs no runner, has none, or its runner is
+# not installed.
+function(mulshow_runner_command target wine_prefix out)
+    mulshow_target_facts(${target})
+    set(command "")
+    if(target_runner MATCHES "^qemu-")
+        # The loader and C library come from the sysroot. QEMU_LD_PREFIX says
+        # so rather than qemu's -L, which `cmake -P` would take as its own
+        # option when the command is passed on to a test script. env(1) sets
+        # it and execs qemu with the descriptors as they are; `cmake -E env`
+        # would reopen a closed stdout.
+        find_program(MULSHOW_${target_runner}_EXECUTABLE ${target_runner})
+        find_program(MULSHOW_ENV_EXECUTABLE env)
+        if(MULSHOW_${target_runner}_EXECUTABLE AND MULSHOW_ENV_EXECUTABLE)
+            set(command "${MULSHOW_ENV_EXECUTABLE}" "QEMU_LD_PREFIX=/usr/${target_triple}"
+                        "${MULSHOW_${target_runner}_EXECUTABLE}")
+        endif()
+    elseif(target_runner STREQUAL "wine")
+        find_program(MULSHOW_WINE_EXECUTABLE wine)
+        if(MULSHOW_WINE_EXECUTABLE)
+            file(STRINGS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/toolchains/wine.env" wine_environment REGEX "^[A-Z_]+=")
+            set(command "${CMAKE_COMMAND}" -E env "WINEPREFIX=${wine_prefix}" ${wine_environment}
+                        "${MULSHOW_WINE_EXECUTABLE}")
+        endif()
+    elseif(target_runner STREQUAL "node")
+        find_program(MULSHOW_NODE_EXECUTABLE node)
+        if(MULSHOW_NODE_EXECUTABLE)
+            # Node 20 warns on standard error that its WASI is experimental.
+            set(command "${MULSHOW_NODE_EXECUTABLE}" --no-warnings
+                        "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/toolchains/run_wasi_module.mjs")
+        endif()
+    endif()
+    set(${out} "${command}" PARENT_SCOPE)
+endfunction()

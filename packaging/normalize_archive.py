@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Rewrites a .tar.gz or .zip in place so that its bytes depend on its contents alone.
+"""Rewrites a .tar.gz, .zip or .deb in place so that its bytes depend on its contents alone.
 
 CPack writes entries in the order the file system lists them, names the user
 who built the package as their owner, and (in a .zip) adds that user's ids.
@@ -7,11 +7,21 @@ This keeps every entry's name, kind, permissions and contents, and sets the
 rest to fixed values: entries sorted by name, owned by root (0:0), stamped with
 the given time, the gzip header without a name or time, no extra zip fields.
 
+A .deb is an ar archive of two such .tar.gz, control and data. CPack gives
+its ar members the permissions that the builder's umask leaves, and an
+Installed-Size that adds up the sizes the file system reports for folders.
+Here each member is rw-r--r--, owned by root and stamped with the given time,
+both tar.gz are rewritten as above, and Installed-Size is counted from the
+data as dpkg-gencontrol counts it: the size of each file and symbolic link in
+KiB, rounded up, and 1 KiB for each other entry, such as a folder.
+
 usage: normalize_archive.py ARCHIVE SOURCE_DATE_EPOCH
 """
 
 import gzip
 import io
+import math
+import re
 import sys
 import tarfile
 import time
@@ -21,19 +31,85 @@ import zipfile
 ZIP_EARLIEST_EPOCH = 315532800
 
 
-def normalize_tar_gz(path, epoch):
+AR_MAGIC = b"!<arch>\n"
+AR_HEADER_SIZE = 60
+
+
+def normalized_tar_gz(data, epoch, edit=None):
+    """Returns the bytes of a .tar.gz normalized; edit(name, contents) may change a file's contents."""
     output = io.BytesIO()
-    with tarfile.open(path, "r:gz") as source, \
+    with tarfile.open(fileobj=io.BytesIO(data), mode="r:gz") as source, \
             tarfile.open(fileobj=output, mode="w", format=tarfile.GNU_FORMAT) as target:
         for member in sorted(source.getmembers(), key=lambda member: member.name):
-            contents = source.extractfile(member) if member.isfile() else None
+            contents = source.extractfile(member).read() if member.isfile() else None
+            if contents is not None and edit is not None:
+                contents = edit(member.name, contents)
+                member.size = len(contents)
             member.uid = member.gid = 0
             member.uname = member.gname = "root"
             member.mtime = epoch
-            target.addfile(member, contents)
-    with open(path, "wb") as file, \
-            gzip.GzipFile(filename="", mode="wb", fileobj=file, compresslevel=9, mtime=0) as zipped:
-        zipped.write(output.getvalue())
+            target.addfile(member, io.BytesIO(contents) if contents is not None else None)
+    zipped = io.BytesIO()
+    with gzip.GzipFile(filename="", mode="wb", fileobj=zipped, compresslevel=9, mtime=0) as file:
+        file.write(output.getvalue())
+    return zipped.getvalue()
+
+
+def normalize_tar_gz(path, epoch):
+    with open(path, "rb") as file:
+        data = file.read()
+    with open(path, "wb") as file:
+        file.write(normalized_tar_gz(data, epoch))
+
+
+def read_ar(data):
+    """Returns an ar archive's members as (header, contents) pairs."""
+    if not data.startswith(AR_MAGIC):
+        raise ValueError("not an ar archive")
+    members, offset = [], len(AR_MAGIC)
+    while offset < len(data):
+        header = data[offset:offset + AR_HEADER_SIZE]
+        size = int(header[48:58])
+        start = offset + AR_HEADER_SIZE
+        members.append((header, data[start:start + size]))
+        offset = start + size + size % 2
+    return members
+
+
+def ar_header(header, size, epoch):
+    """The header of an ar member with its name kept, and a fixed time, owner and mode."""
+    fields = b"%-12d%-6d%-6d%-8s%-10d`\n" % (epoch, 0, 0, b"100644", size)
+    return header[:16] + fields
+
+
+def installed_size_kib(data_tar_gz):
+    with tarfile.open(fileobj=io.BytesIO(data_tar_gz), mode="r:gz") as data:
+        return sum(math.ceil(member.size / 1024) if member.isfile() else
+                   math.ceil(len(member.linkname.encode()) / 1024) if member.issym() else 1
+                   for member in data.getmembers())
+
+
+def normalize_deb(path, epoch):
+    with open(path, "rb") as file:
+        members = read_ar(file.read())
+    data = next(contents for header, contents in members if header.startswith(b"data.tar.gz"))
+    installed_size = b"Installed-Size: %d\n" % installed_size_kib(data)
+
+    def edit_control(name, contents):
+        if name not in ("control", "./control"):
+            return contents
+        return re.sub(rb"(?m)^Installed-Size: \d+\n", installed_size, contents)
+
+    output = io.BytesIO(AR_MAGIC)
+    output.seek(0, io.SEEK_END)
+    for header, contents in members:
+        if header.startswith(b"control.tar.gz"):
+            contents = normalized_tar_gz(contents, epoch, edit_control)
+        elif header.startswith(b"data.tar.gz"):
+            contents = normalized_tar_gz(contents, epoch)
+        output.write(ar_header(header, len(contents), epoch) + contents + b"\n" * (len(contents) % 2))
+    with open(path, "wb") as file:
+        file.write(output.getvalue())
 
 
 def normalize_zip(path, epoch):
@@ -59,8 +135,10 @@ def main(arguments):
         normalize_tar_gz(path, epoch)
     elif path.endswith(".zip"):
         normalize_zip(path, epoch)
+    elif path.endswith(".deb"):
+        normalize_deb(path, epoch)
     else:
-        sys.exit(f"{path}: not a .tar.gz or .zip")
+        sys.exit(f"{path}: not a .tar.gz, .zip or .deb")
 
 
 if __name__ == "__main__":

@@ -7,7 +7,13 @@ if(CPACK_MULSHOW_MISSING_PACKAGES)
                         "install them, then configure the build again")
 endif()
 
-# The archive writer stamps every file with SOURCE_DATE_EPOCH.
+# The archive writer stamps every file with SOURCE_DATE_EPOCH: the source date
+# that the build read last, of the commit it built.
+if(NOT EXISTS "${CPACK_MULSHOW_SOURCE_DATE_FILE}")
+    message(FATAL_ERROR "Build before packaging: ${CPACK_MULSHOW_SOURCE_DATE_FILE} is missing")
+endif()
+file(READ "${CPACK_MULSHOW_SOURCE_DATE_FILE}" CPACK_MULSHOW_SOURCE_DATE_EPOCH)
+string(STRIP "${CPACK_MULSHOW_SOURCE_DATE_EPOCH}" CPACK_MULSHOW_SOURCE_DATE_EPOCH)
 set(ENV{SOURCE_DATE_EPOCH} "${CPACK_MULSHOW_SOURCE_DATE_EPOCH}")
 
 # The .deb alone also takes the files of the deb component (see packaging.cmake).

@@ -23,19 +23,11 @@ set(CMAKE_CXX_COMPILER ${target_triple}-g++)
 list(JOIN target_flags " " CMAKE_C_FLAGS_INIT)
 list(JOIN target_flags " " CMAKE_CXX_FLAGS_INIT)
 
-set(target_sysroot "/usr/${target_triple}")
-set(CMAKE_FIND_ROOT_PATH "${target_sysroot}")
+set(CMAKE_FIND_ROOT_PATH "/usr/${target_triple}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The loader and C library come from the sysroot. QEMU_LD_PREFIX says so
-# rather than qemu's -L, which `cmake -P` would take as its own option when the
-# emulator is passed on to a test script. env(1) sets it and execs qemu with
-# the descriptors as they are; `cmake -E env` would reopen a closed stdout.
-find_program(QEMU_EXECUTABLE ${target_runner})
-find_program(ENV_EXECUTABLE env)
-if(QEMU_EXECUTABLE AND ENV_EXECUTABLE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${ENV_EXECUTABLE};QEMU_LD_PREFIX=${target_sysroot};${QEMU_EXECUTABLE}")
-endif()
+# Programs and tests run under qemu-user, when it is installed.
+mulshow_runner_command(${MULSHOW_TARGET} "" CMAKE_CROSSCOMPILING_EMULATOR)

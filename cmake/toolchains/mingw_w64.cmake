@@ -27,11 +27,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-if(target_runner STREQUAL "wine")
-    find_program(WINE_EXECUTABLE wine)
-    if(WINE_EXECUTABLE)
-        file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/wine.env" wine_environment REGEX "^[A-Z_]+=")
-        set(CMAKE_CROSSCOMPILING_EMULATOR
-            "${CMAKE_COMMAND};-E;env;WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix;${wine_environment};${WINE_EXECUTABLE}")
-    endif()
-endif()
+# The programs and tests of the x86-64 target run under Wine, when it is installed.
+mulshow_runner_command(${MULSHOW_TARGET} "${CMAKE_BINARY_DIR}/wine-prefix" CMAKE_CROSSCOMPILING_EMULATOR)

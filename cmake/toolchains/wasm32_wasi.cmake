@@ -26,8 +26,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-find_program(NODE_EXECUTABLE node)
-if(NODE_EXECUTABLE)
-    # Node 20 warns on standard error that its WASI is experimental.
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${NODE_EXECUTABLE};--no-warnings;${CMAKE_CURRENT_LIST_DIR}/run_wasi_module.mjs")
-endif()
+mulshow_runner_command(${MULSHOW_TARGET} "" CMAKE_CROSSCOMPILING_EMULATOR)

@@ -32,7 +32,8 @@ add_test(NAME lint.format COMMAND "${CLANG_FORMAT_EXECUTABLE}" --dry-run -Werror
 add_test(NAME lint.manual COMMAND "${MANDOC_EXECUTABLE}" -Tlint "${PROJECT_BINARY_DIR}/doc/mulshow.1")
 
 add_test(NAME lint.shell COMMAND "${SHELLCHECK_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/.ci/run"
-                                 "${PROJECT_SOURCE_DIR}/.ci/plain_build.sh" "${PROJECT_SOURCE_DIR}/bench/startup.sh")
+                                 "${PROJECT_SOURCE_DIR}/.ci/plain_build.sh" "${PROJECT_SOURCE_DIR}/bench/startup.sh"
+                                 "${PROJECT_SOURCE_DIR}/packaging/dist")
 
 file(GLOB_RECURSE python_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/packaging/*.py"
      "${PROJECT_SOURCE_DIR}/test/*.py")

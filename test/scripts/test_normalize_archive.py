@@ -1,6 +1,6 @@
 """Tests of packaging/normalize_archive.py: two archives of the same files, made
-in another order, by another user, at another time, come out as the same bytes,
-and nothing that matters to whoever unpacks them is lost.
+in another order, by another user, at another time, under another umask, come
+out as the same bytes, and nothing that matters to whoever unpacks them is lost.
 
 usage: python3 test_normalize_archive.py
 """
@@ -31,11 +31,20 @@ FILES = [
     ("pkg/share/man/man1/b.1.gz", "link", 0o777, b"a.1.gz"),
 ]
 
-# How two builds may differ: the order of the entries, their owner, their time.
+# How two builds may differ: the order of the entries, their owner, their time,
+# the umask that set the modes of a .deb's members, and the size of a folder on
+# their file system, which CPack adds to a .deb's Installed-Size.
 BUILDS = [
-    {"order": FILES, "uid": 0, "user": "root", "mtime": EPOCH + 3600},
-    {"order": list(reversed(FILES)), "uid": 1000, "user": "alice", "mtime": 1234567890},
+    {"order": FILES, "uid": 0, "user": "root", "mtime": EPOCH + 3600, "ar_mode": b"100644", "folder_size": 4096},
+    {"order": list(reversed(FILES)), "uid": 1000, "user": "alice", "mtime": 1234567890, "ar_mode": b"100664",
+     "folder_size": 40},
 ]
+
+# What dpkg-gencontrol would count for FILES: each file and link rounded up to
+# a whole KiB (1 each), and 1 KiB for the folder.
+FILES_INSTALLED_SIZE = 5
+
+CONTROL = b"Package: pkg\nVersion: 1.0-1\nArchitecture: amd64\nInstalled-Size: %d\nDescription: a test\n"
 
 
 def normalize(path):
@@ -43,9 +52,15 @@ def normalize(path):
 
 
 def write_tar_gz(path, build):
-    with open(path, "wb") as file, gzip.GzipFile("named-in-header", "wb", fileobj=file, mtime=build["mtime"]) as zipped:
+    with open(path, "wb") as file:
+        file.write(tar_gz_bytes(build["order"], build))
+
+
+def tar_gz_bytes(files, build):
+    output = io.BytesIO()
+    with gzip.GzipFile("named-in-header", "wb", fileobj=output, mtime=build["mtime"]) as zipped:
         with tarfile.open(fileobj=zipped, mode="w", format=tarfile.PAX_FORMAT) as archive:
-            for name, kind, mode, contents in build["order"]:
+            for name, kind, mode, contents in files:
                 member = tarfile.TarInfo(name.rstrip("/"))
                 member.mode, member.mtime = mode, build["mtime"]
                 member.uid = member.gid = build["uid"]
@@ -57,6 +72,34 @@ def write_tar_gz(path, build):
                 else:
                     member.size = len(contents)
                 archive.addfile(member, io.BytesIO(contents) if kind == "file" else None)
+    return output.getvalue()
+
+
+def write_deb(path, build):
+    control_size = sum(build["folder_size"] if kind == "dir" else len(contents) for _, kind, _, contents in FILES)
+    members = [
+        (b"debian-binary", b"2.0\n"),
+        (b"control.tar.gz", tar_gz_bytes([("./control", "file", 0o644, CONTROL % (control_size // 1024 + 1))], build)),
+        (b"data.tar.gz", tar_gz_bytes(build["order"], build)),
+    ]
+    with open(path, "wb") as file:
+        file.write(b"!<arch>\n")
+        for name, contents in members:
+            fields = (name, build["mtime"], build["uid"], build["uid"], build["ar_mode"], len(contents))
+            file.write(b"%-16s%-12d%-6d%-6d%-8s%-10d`\n" % fields)
+            file.write(contents + b"\n" * (len(contents) % 2))
+
+
+def read_ar(path):
+    with open(path, "rb") as file:
+        data = file.read()
+    members, offset = [], 8
+    while offset < len(data):
+        header = data[offset:offset + 60]
+        size = int(header[48:58])
+        members.append((header, data[offset + 60:offset + 60 + size]))
+        offset += 60 + size + size % 2
+    return members
 
 
 def write_zip(path, build):
@@ -115,10 +158,25 @@ class NormalizeArchiveTest(unittest.TestCase):
                 self.assertEqual(entry.external_attr >> 16 & 0o7777, mode)
                 self.assertEqual(archive.read(entry), contents)
 
+    def test_deb_of_two_builds_is_the_same_with_fixed_members_and_installed_size(self):
+        (path, first), (_, second) = (self.normalized(write_deb, ".deb", build) for build in BUILDS)
+        self.assertEqual(first, second)
+        members = read_ar(path)
+        self.assertEqual([header[:16].rstrip() for header, _ in members],
+                         [b"debian-binary", b"control.tar.gz", b"data.tar.gz"])
+        for header, _ in members:
+            self.assertEqual(header[16:58].split(), [str(EPOCH).encode(), b"0", b"0", b"100644", header[48:58].strip()])
+        control_tar_gz, data_tar_gz = members[1][1], members[2][1]
+        with tarfile.open(fileobj=io.BytesIO(control_tar_gz), mode="r:gz") as control:
+            self.assertEqual(control.extractfile("./control").read(), CONTROL % FILES_INSTALLED_SIZE)
+        with tarfile.open(fileobj=io.BytesIO(data_tar_gz), mode="r:gz") as data:
+            self.assertEqual([member.name for member in data.getmembers()], [name.rstrip("/") for name, *_ in FILES])
+            self.assertTrue(all(member.uid == 0 and member.mtime == EPOCH for member in data.getmembers()))
+
     def test_refuses_other_files(self):
-        result = normalize(os.path.join(self.folder.name, "package.deb"))
+        result = normalize(os.path.join(self.folder.name, "package.rpm"))
         self.assertNotEqual(result.returncode, 0)
-        self.assertIn(b"not a .tar.gz or .zip", result.stderr)
+        self.assertIn(b"not a .tar.gz, .zip or .deb", result.stderr)
 
 
 if __name__ == "__main__":
