@@ -1,5 +1,5 @@
 # Packages of the installed tree: a .tar.gz and a .deb on Linux, a .zip on
-# Windows, each with the three programs in bin/ and what doc/ installs beside
+# Windows, a .tar.gz for WebAssembly, each with the three programs in bin/ and what doc/ installs beside
 # them. Every file in them carries the source date (source_date.cmake), so two
 # builds of one commit give the same bytes.
 
@@ -20,8 +20,9 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # package (cpack/project_config.cmake).
 set(CPACK_MULSHOW_MISSING_PACKAGES "")
 
-# CPack takes the order of a .tar.gz or .zip from the file system and its
-# owner from the user who builds it; Python rewrites them in a fixed form.
+# CPack takes the order of a package's entries from the file system, their
+# owner from the user who builds it and a .deb's member modes from the umask;
+# Python rewrites each package in a fixed form.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
     set(CPACK_MULSHOW_PYTHON "${Python3_EXECUTABLE}")
