@@ -1,8 +1,10 @@
 # The table of targets: every platform this project builds for, one row each.
-# The toolchain files read a target's compiler and runner from here, the tests
-# what its programs must be and load, and a docs test that doc/building.md
-# lists every row. Adding a target means one row here and one entry per step
-# in CMakePresets.json, where a cross target's preset is named after its row.
+# The toolchain files read a target's compiler and runner from here; the tests
+# and the checks of the downloads what its programs must be and load;
+# packaging its name and sysroot; CI and packaging/dist the list of targets
+# (scripts/list_targets.cmake); and a docs test that doc/building.md lists
+# every row. Adding a target means one row here and one entry per step in
+# CMakePresets.json, where a cross target's preset is named after its row.
 #
 # The columns:
 #   target     the preset's name; for Linux, linux-<Debian architecture>
@@ -26,7 +28,7 @@ function(mulshow_target target triple runner machine loads)
     set_property(GLOBAL PROPERTY MULSHOW_TARGET_${target} "${triple}" "${runner}" "${machine}" "${loads}" "${ARGN}")
 endfunction()
 
-#              target          triple                  runner          machine                          loads
+#              target          triple                  runner          machine                          loads      flags...
 mulshow_target(linux-amd64     x86_64-linux-gnu        -               "Advanced Micro Devices X86-64"  libc.so.6)
 mulshow_target(linux-arm64     aarch64-linux-gnu       qemu-aarch64    AArch64                          libc.so.6)
 mulshow_target(linux-armel     arm-linux-gnueabi       qemu-arm        ARM                              libc.so.6)
@@ -37,10 +39,10 @@ mulshow_target(linux-mipsel    mipsel-linux-gnu        qemu-mipsel     "MIPS R30
 mulshow_target(linux-mips64    mips64-linux-gnuabi64   qemu-mips64     "MIPS R3000"                     libc.so.6)
 mulshow_target(linux-mips64el  mips64el-linux-gnuabi64 qemu-mips64el   "MIPS R3000"                     libc.so.6)
 mulshow_target(linux-alpha     alpha-linux-gnu         qemu-alpha      Alpha                            libc.so.6.1)
-mulshow_target(linux-hppa      hppa-linux-gnu          qemu-hppa       "HPPA"                           libc.so.6)
+mulshow_target(linux-hppa      hppa-linux-gnu          qemu-hppa       HPPA                             libc.so.6)
 mulshow_target(linux-powerpc   powerpc-linux-gnu       qemu-ppc        PowerPC                          libc.so.6)
-mulshow_target(linux-ppc64     powerpc64-linux-gnu     qemu-ppc64      "PowerPC64"                      libc.so.6)
-mulshow_target(linux-ppc64el   powerpc64le-linux-gnu   qemu-ppc64le    "PowerPC64"                      libc.so.6)
+mulshow_target(linux-ppc64     powerpc64-linux-gnu     qemu-ppc64      PowerPC64                        libc.so.6)
+mulshow_target(linux-ppc64el   powerpc64le-linux-gnu   qemu-ppc64le    PowerPC64                        libc.so.6)
 mulshow_target(linux-riscv64   riscv64-linux-gnu       qemu-riscv64    RISC-V                           libc.so.6)
 mulshow_target(linux-s390x     s390x-linux-gnu         qemu-s390x      "IBM S/390"                      libc.so.6)
 mulshow_target(linux-sparc64   sparc64-linux-gnu       qemu-sparc64    "Sparc v9"                       libc.so.6)
