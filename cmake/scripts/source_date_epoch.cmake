@@ -11,6 +11,7 @@
 # The build runs it every time, so that a commit after the build tree was
 # configured still dates what the next build and package make.
 
+cmake_minimum_required(VERSION 3.25)
 set(release_epoch 1797379200)
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
