@@ -26,13 +26,35 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x8
     target_compile_options(mulshow_options INTERFACE "$<${gcc_like}:-msse2;-mfpmath=sse>")
 endif()
 
+# The protections this build's programs must carry: those of its row in the
+# table of targets, where it has one. A native build that the table lacks
+# takes each one its toolchain has.
+mulshow_this_target(this_target)
+if(this_target)
+    mulshow_target_facts(${this_target})
+    set(required ${target_hardening})
+else()
+    set(required "")
+endif()
+
+# Adds a protection that the table requires or, off the table, that the probe
+# `have` found; fails when the table requires one that the toolchain lacks.
+function(mulshow_protection protection have)
+    if(this_target AND NOT protection IN_LIST required)
+        set(wanted FALSE PARENT_SCOPE)
+    elseif(this_target AND NOT ${have})
+        message(FATAL_ERROR "The table of targets requires ${protection} for ${this_target}, "
+                            "and this toolchain has none: ${have} failed")
+    else()
+        set(wanted ${${have}} PARENT_SCOPE)
+    endif()
+endfunction()
+
 # Linux builds carry the hardening that Debian builds its own programs with
 # (dpkg-buildflags): a stack protector, printf checked against its arguments
 # (_FORTIFY_SOURCE, which needs optimization), read-only relocations and
 # position-independent executables. -z now is left out: binding every symbol
-# at start-up costs about 1 % more instructions for two calls to printf. Each
-# flag is probed, since not every target has each (GCC has no stack protector
-# on Alpha or PA-RISC); the hardening tests expect what was found.
+# at start-up costs about 1 % more instructions for two calls to printf.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     include(CheckCXXCompilerFlag)
     include(CheckLinkerFlag)
@@ -41,25 +63,23 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Cla
     check_cxx_compiler_flag(-fstack-protector-strong MULSHOW_HAVE_STACK_PROTECTOR)
     unset(CMAKE_REQUIRED_FLAGS)
     check_linker_flag(CXX LINKER:-z,relro MULSHOW_HAVE_RELRO)
-    if(MULSHOW_HAVE_STACK_PROTECTOR)
+    set(MULSHOW_HAVE_FORTIFY ON)
+
+    mulshow_protection(stack-protector MULSHOW_HAVE_STACK_PROTECTOR)
+    if(wanted)
         target_compile_options(mulshow_options INTERFACE -fstack-protector-strong)
     endif()
-    if(MULSHOW_HAVE_RELRO)
+    mulshow_protection(relro MULSHOW_HAVE_RELRO)
+    if(wanted)
         target_link_options(mulshow_options INTERFACE LINKER:-z,relro)
     endif()
-    target_compile_options(
-        mulshow_options INTERFACE -Wformat -Werror=format-security
-                                  "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>"
-    )
-endif()
-
-# Every target that links mulshow::options is position-independent where the
-# programs are: on Linux, unless they are linked statically, since a static
-# program is loaded at the address it was linked for.
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT MULSHOW_STATIC)
-    set_property(TARGET mulshow_options PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE ON)
-else()
-    set_property(TARGET mulshow_options PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(mulshow_options INTERFACE -Wformat -Werror=format-security)
+    mulshow_protection(fortify MULSHOW_HAVE_FORTIFY)
+    if(wanted)
+        target_compile_options(
+            mulshow_options INTERFACE "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>"
+        )
+    endif()
 endif()
 
 if(MULSHOW_SANITIZE)
@@ -77,18 +97,36 @@ endif()
 # whatever the linker's defaults, and carry no link time stamp, so that two
 # builds give the same bytes.
 if(MINGW)
-    target_link_options(
-        mulshow_options INTERFACE -static-libgcc -static-libstdc++ LINKER:--dynamicbase LINKER:--nxcompat
-        LINKER:--no-insert-timestamp
-    )
+    target_link_options(mulshow_options INTERFACE -static-libgcc -static-libstdc++ LINKER:--no-insert-timestamp)
+    set(MULSHOW_HAVE_ASLR ON)
+    set(MULSHOW_HAVE_DEP ON)
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-        target_link_options(mulshow_options INTERFACE LINKER:--high-entropy-va)
+        set(MULSHOW_HAVE_HIGH_ENTROPY_ASLR ON)
     endif()
+    foreach(protection_and_flag IN ITEMS aslr:--dynamicbase dep:--nxcompat high-entropy-aslr:--high-entropy-va)
+        string(REPLACE ":" ";" protection_and_flag "${protection_and_flag}")
+        list(GET protection_and_flag 0 protection)
+        list(GET protection_and_flag 1 flag)
+        string(TOUPPER "MULSHOW_HAVE_${protection}" have)
+        string(MAKE_C_IDENTIFIER "${have}" have)
+        mulshow_protection(${protection} ${have})
+        if(wanted)
+            target_link_options(mulshow_options INTERFACE LINKER:${flag})
+        endif()
+    endforeach()
 endif()
 
 endblock()
 
 # CMake passes -pie to the linker of a position-independent executable once
-# it knows that the toolchain supports it.
+# it knows that the toolchain supports it. A static program is never one.
 include(CheckPIESupported)
-check_pie_supported(LANGUAGES CXX)
+check_pie_supported(OUTPUT_VARIABLE pie_messages LANGUAGES CXX)
+mulshow_this_target(this_target)
+if(this_target)
+    mulshow_target_facts(${this_target})
+endif()
+if(this_target AND "pie" IN_LIST target_hardening AND NOT MULSHOW_STATIC AND NOT CMAKE_CXX_LINK_PIE_SUPPORTED)
+    message(FATAL_ERROR "The table of targets requires pie for ${this_target}, and this toolchain cannot link "
+                        "position-independent executables:\n${pie_messages}")
+endif()

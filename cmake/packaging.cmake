@@ -118,7 +118,7 @@ configure_dated("${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in" "${deb_fil
                 "%a, %d %b %Y %H:%M:%S +0000" deb_version PROJECT_VERSION MULSHOW_PACKAGE_MAINTAINER)
 install(FILES "${deb_files}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT deb EXCLUDE_FROM_ALL)
 install_documentation("${deb_files}/changelog.Debian" changelog.Debian "${CMAKE_INSTALL_DOCDIR}"
-                      COMPONENT deb EXCLUDE_FROM_ALL)
+                      MADE_BY ${dated_target} COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES packaging/debian/lintian-overrides
         DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME ${PROJECT_NAME}
         COMPONENT deb EXCLUDE_FROM_ALL)

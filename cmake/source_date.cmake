@@ -17,6 +17,8 @@ add_custom_target(
 # Fills in <template> at build time as configure_file(@ONLY) would, with
 # @SOURCE_DATE@ the source date in <format> and each named VARIABLE its
 # current value; <output> is made again whenever the source date changes.
+# Sets `dated_target` in the caller to the target that makes <output>, for
+# targets of other folders that use it to depend on.
 function(configure_dated template output format)
     set(definitions "")
     foreach(variable IN LISTS ARGN)
@@ -34,4 +36,8 @@ function(configure_dated template output format)
     get_filename_component(name "${output}" NAME)
     string(MAKE_C_IDENTIFIER "dated_${name}" target)
     add_custom_target(${target} ALL DEPENDS "${output}")
+    # The source date file is made by another target: a file-level dependency
+    # alone lets a parallel Makefile build look for it before it exists.
+    add_dependencies(${target} source_date)
+    set(dated_target ${target} PARENT_SCOPE)
 endfunction()

@@ -22,6 +22,7 @@ set(CMAKE_C_COMPILER ${target_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${target_triple}-g++)
 list(JOIN target_flags " " CMAKE_C_FLAGS_INIT)
 list(JOIN target_flags " " CMAKE_CXX_FLAGS_INIT)
+list(JOIN target_link_flags " " CMAKE_EXE_LINKER_FLAGS_INIT)
 
 set(CMAKE_FIND_ROOT_PATH "/usr/${target_triple}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
@@ -30,4 +31,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Programs and tests run under qemu-user, when it is installed.
-mulshow_runner_command(${MULSHOW_TARGET} "" CMAKE_CROSSCOMPILING_EMULATOR)
+mulshow_runner_command(${MULSHOW_TARGET} "" "" CMAKE_CROSSCOMPILING_EMULATOR)

@@ -20,6 +20,7 @@ set(CMAKE_CXX_COMPILER ${target_triple}-g++-win32)
 set(CMAKE_RC_COMPILER ${target_triple}-windres)
 list(JOIN target_flags " " CMAKE_C_FLAGS_INIT)
 list(JOIN target_flags " " CMAKE_CXX_FLAGS_INIT)
+list(JOIN target_link_flags " " CMAKE_EXE_LINKER_FLAGS_INIT)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${target_triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
@@ -28,4 +29,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The programs and tests of the x86-64 target run under Wine, when it is installed.
-mulshow_runner_command(${MULSHOW_TARGET} "${CMAKE_BINARY_DIR}/wine-prefix" CMAKE_CROSSCOMPILING_EMULATOR)
+mulshow_runner_command(${MULSHOW_TARGET} "${CMAKE_BINARY_DIR}/wine-prefix" "" CMAKE_CROSSCOMPILING_EMULATOR)

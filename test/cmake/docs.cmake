@@ -2,8 +2,9 @@
 # the manual page's examples with this build's programs on PATH; with
 # MULSHOW_DOC_TESTS, the README's and the lesson's from the top of a copy of
 # the repository, where they build the programs again as a newcomer would.
-# check_doc_examples.py says how an example is written. The table of targets in
-# doc/building.md is checked against cmake/targets.cmake.
+# check_doc_examples.py says how an example is written. What is written from
+# the table of targets (its presets, and its table in doc/building.md) is
+# checked against cmake/targets.cmake.
 
 if(CMAKE_CROSSCOMPILING OR NOT CMAKE_HOST_UNIX)
     return()
@@ -28,8 +29,8 @@ if(MULSHOW_DOC_TESTS)
     endforeach()
 endif()
 
-add_test(NAME docs.targets COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
-                                   -P "${CMAKE_CURRENT_SOURCE_DIR}/scripts/expect_targets_documented.cmake")
+add_test(NAME docs.targets COMMAND "${CMAKE_COMMAND}" -DCHECK=ON
+                                   -P "${PROJECT_SOURCE_DIR}/cmake/scripts/update_from_targets.cmake")
 
 set_tests_properties(docs.checker docs.manual_page docs.targets PROPERTIES LABELS docs)
 endblock()

@@ -1,0 +1,50 @@
+# Prints one of the project's lists, one item a line, for scripts such as
+# .ci/run, packaging/dist and bench/startup.sh:
+#
+#   cmake -DLIST=<list> -P cmake/scripts/list.cmake
+#
+#   programs         the programs (programs.cmake)
+#   targets          every target of the table (targets.cmake)
+#   workflows        the workflows that test the targets, each once
+#   qemu-compilers   the Debian package of the compiler of each target that
+#                    qemu-user runs
+#   dist-builds      for each target with downloads: its name, the configure
+#                    preset they build with, and `static` when its .tar.gz
+#                    needs a static build of its own, else `-`
+
+cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/../programs.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../targets.cmake")
+
+get_property(targets GLOBAL PROPERTY MULSHOW_TARGETS)
+set(items "")
+if(LIST STREQUAL "programs")
+    set(items ${MULSHOW_PROGRAMS})
+elseif(LIST STREQUAL "targets")
+    set(items ${targets})
+else()
+    foreach(target IN LISTS targets)
+        mulshow_target_facts(${target})
+        if(LIST STREQUAL "workflows")
+            list(APPEND items ${target_workflows})
+        elseif(LIST STREQUAL "qemu-compilers" AND target_runner MATCHES "^qemu-")
+            list(APPEND items g++-${target_triple})
+        elseif(LIST STREQUAL "dist-builds" AND target_packages)
+            set(static -)
+            if(target_family STREQUAL "linux" AND NOT target_dynamic_archive)
+                set(static static)
+            endif()
+            list(APPEND items "${target} ${target_preset} ${static}")
+        elseif(NOT LIST MATCHES "^(workflows|qemu-compilers|dist-builds)$")
+            message(FATAL_ERROR "No list '${LIST}': set LIST to programs, targets, workflows, qemu-compilers "
+                                "or dist-builds")
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES items)
+endif()
+if(NOT items)
+    message(FATAL_ERROR "The list '${LIST}' is empty")
+endif()
+foreach(item IN LISTS items)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${item}")
+endforeach()
