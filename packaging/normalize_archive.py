@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Rewrites a .tar.gz, .zip or .deb in place so that its bytes depend on its contents alone.
+"""Rewrites a .tar.gz, .zip or .deb so that its bytes depend on its contents alone.
 
 CPack writes entries in the order the file system lists them, names the user
 who built the package as their owner, and (in a .zip) adds that user's ids.
@@ -15,12 +15,16 @@ both tar.gz are rewritten as above, and Installed-Size is counted from the
 data as dpkg-gencontrol counts it: the size of each file and symbolic link in
 KiB, rounded up, and 1 KiB for each other entry, such as a folder.
 
+The new archive is written beside the old one and then renamed over it, so an
+interrupted run leaves the old archive whole, never a part of the new one.
+
 usage: normalize_archive.py ARCHIVE SOURCE_DATE_EPOCH
 """
 
 import gzip
 import io
 import math
+import os
 import re
 import sys
 import tarfile
@@ -57,9 +61,7 @@ def normalized_tar_gz(data, epoch, edit=None):
 
 def normalize_tar_gz(path, epoch):
     with open(path, "rb") as file:
-        data = file.read()
-    with open(path, "wb") as file:
-        file.write(normalized_tar_gz(data, epoch))
+        return normalized_tar_gz(file.read(), epoch)
 
 
 def read_ar(data):
@@ -108,8 +110,7 @@ def normalize_deb(path, epoch):
         elif header.startswith(b"data.tar.gz"):
             contents = normalized_tar_gz(contents, epoch)
         output.write(ar_header(header, len(contents), epoch) + contents + b"\n" * (len(contents) % 2))
-    with open(path, "wb") as file:
-        file.write(output.getvalue())
+    return output.getvalue()
 
 
 def normalize_zip(path, epoch):
@@ -123,8 +124,18 @@ def normalize_zip(path, epoch):
             normalized.external_attr = entry.external_attr
             normalized.compress_type = zipfile.ZIP_STORED if entry.is_dir() else zipfile.ZIP_DEFLATED
             target.writestr(normalized, source.read(entry), compresslevel=9)
-    with open(path, "wb") as file:
-        file.write(output.getvalue())
+    return output.getvalue()
+
+
+def replace_file(path, data):
+    partial = path + ".partial"
+    try:
+        with open(partial, "wb") as file:
+            file.write(data)
+        os.replace(partial, path)
+    finally:
+        if os.path.exists(partial):
+            os.remove(partial)
 
 
 def main(arguments):
@@ -132,13 +143,14 @@ def main(arguments):
         sys.exit(__doc__.strip().splitlines()[-1])
     path, epoch = arguments[0], int(arguments[1])
     if path.endswith(".tar.gz"):
-        normalize_tar_gz(path, epoch)
+        normalized = normalize_tar_gz(path, epoch)
     elif path.endswith(".zip"):
-        normalize_zip(path, epoch)
+        normalized = normalize_zip(path, epoch)
     elif path.endswith(".deb"):
-        normalize_deb(path, epoch)
+        normalized = normalize_deb(path, epoch)
     else:
         sys.exit(f"{path}: not a .tar.gz, .zip or .deb")
+    replace_file(path, normalized)
 
 
 if __name__ == "__main__":

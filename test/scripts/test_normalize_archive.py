@@ -173,6 +173,21 @@ class NormalizeArchiveTest(unittest.TestCase):
             self.assertEqual([member.name for member in data.getmembers()], [name.rstrip("/") for name, *_ in FILES])
             self.assertTrue(all(member.uid == 0 and member.mtime == EPOCH for member in data.getmembers()))
 
+    def test_archive_it_cannot_read_is_left_as_it_was(self):
+        for suffix, write in ((".tar.gz", write_tar_gz), (".zip", write_zip), (".deb", write_deb)):
+            with self.subTest(suffix=suffix):
+                path = os.path.join(self.folder.name, "truncated" + suffix)
+                write(path, BUILDS[0])
+                with open(path, "rb") as file:
+                    truncated = file.read()[:100]
+                with open(path, "wb") as file:
+                    file.write(truncated)
+                self.assertNotEqual(normalize(path).returncode, 0)
+                with open(path, "rb") as file:
+                    self.assertEqual(file.read(), truncated)
+                self.assertEqual(os.listdir(self.folder.name), [os.path.basename(path)])
+                os.remove(path)
+
     def test_refuses_other_files(self):
         result = normalize(os.path.join(self.folder.name, "package.rpm"))
         self.assertNotEqual(result.returncode, 0)
