@@ -1,6 +1,6 @@
-# Packages of the installed tree: a .tar.gz and a .deb on Linux, a .zip on
-# Windows, a .tar.gz for WebAssembly, each with the three programs in bin/ and what doc/ installs beside
-# them. Every file in them carries the source date (source_date.cmake), so two
+# Packages of the installed tree: a .deb and a .tar.gz on Linux, a .zip on
+# Windows, a .tar.gz for WebAssembly, each with the programs in bin/ and what
+# doc/ installs beside them. Every file in them carries the source date (source_date.cmake), so two
 # builds of one commit give the same bytes.
 
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
@@ -32,42 +32,57 @@ else()
     list(APPEND CPACK_MULSHOW_MISSING_PACKAGES python3)
 endif()
 
-# Each download is named after its target: mulshow-<version>-linux-arm64.tar.gz
-# and mulshow_<version>-1_arm64.deb, mulshow-<version>-wasm32-wasi.tar.gz;
-# on Windows CPack's own names, mulshow-<version>-win64.zip.
-include("${PROJECT_SOURCE_DIR}/cmake/targets.cmake")
+# What this build packages, from its row of the table of targets:
+# - a Linux build a .deb of its dynamic programs, as Debian wants them;
+# - a static Linux build (MULSHOW_STATIC) the .tar.gz, whose programs then
+#   need no C library on the machine that runs them; where the table says
+#   static programs cannot be proven, the dynamic build makes the .tar.gz;
+# - a Windows build the .zip, a WebAssembly build the .tar.gz.
+# Each is named after the target's download: mulshow-<version>-linux-arm64.tar.gz,
+# mulshow-<version>-win64.zip, and Debian's mulshow_<version>-1_arm64.deb.
 mulshow_this_target(package_target)
+if(package_target)
+    mulshow_target_facts(${package_target})
+    if(target_download)
+        set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${target_download}")
+    endif()
+endif()
+
+# A .deb lays its files out as Debian does; an archive puts README.md,
+# LICENSE and CHANGELOG.md at its top (see doc/CMakeLists.txt). Read by
+# cpack/project_config.cmake.
+set(CPACK_MULSHOW_DEB_COMPONENTS programs manual manual_links docdir deb)
+set(CPACK_MULSHOW_ARCHIVE_COMPONENTS programs manual archive)
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
     include(CPack)
     return()
 endif()
-
-if(package_target)
-    set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${package_target}")
+if(NOT GZIP_EXECUTABLE)
+    list(APPEND CPACK_MULSHOW_MISSING_PACKAGES gzip)
 endif()
-if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR MULSHOW_STATIC)
     set(CPACK_GENERATOR TGZ)
     include(CPack)
     return()
 endif()
 
-set(CPACK_GENERATOR TGZ DEB)
-if(NOT GZIP_EXECUTABLE)
-    list(APPEND CPACK_MULSHOW_MISSING_PACKAGES gzip)
+if(package_target AND NOT target_dynamic_archive)
+    set(CPACK_GENERATOR DEB)
+else()
+    set(CPACK_GENERATOR TGZ DEB)
 endif()
-# CPack's DEB generator asks file(1) which installed files are programs, and
-# dpkg-shlibdeps which libraries they need.
+# CPack's DEB generator asks file(1) which installed files are programs; the
+# Depends comes from the C library versions the programs ask readelf for.
 find_program(FILE_EXECUTABLE file)
-find_program(DPKG_SHLIBDEPS_EXECUTABLE dpkg-shlibdeps)
 if(NOT FILE_EXECUTABLE)
     list(APPEND CPACK_MULSHOW_MISSING_PACKAGES file)
 endif()
-if(NOT DPKG_SHLIBDEPS_EXECUTABLE)
-    list(APPEND CPACK_MULSHOW_MISSING_PACKAGES dpkg-dev)
+if(NOT CMAKE_READELF)
+    list(APPEND CPACK_MULSHOW_MISSING_PACKAGES binutils)
 endif()
-set(CPACK_MULSHOW_DPKG_SHLIBDEPS "${DPKG_SHLIBDEPS_EXECUTABLE}")
+set(CPACK_MULSHOW_READELF "${CMAKE_READELF}")
 
 # The .deb is a Debian package of this release, revision 1, and its Maintainer
 # is whoever builds it.
@@ -76,17 +91,16 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MULSHOW_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The Architecture is the target's, not the building machine's. Depends is
-# what dpkg-shlibdeps finds for the installed programs, with the target's C
-# library (cpack/debian_depends.cmake).
-if(package_target MATCHES "^linux-(.+)$")
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CMAKE_MATCH_1})
-    set(CPACK_MULSHOW_DEB_HOST_ARCH ${CMAKE_MATCH_1})
+# The Architecture is the target's, not the building machine's. Depends is on
+# the target's C library alone (cpack/debian_depends.cmake): libc6, or libc6.1
+# where the library is libc.so.6.1.
+if(package_target)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${target_debian_architecture})
+    set(c_library ${target_loads})
+else()
+    set(c_library libc.so.6)
 endif()
-if(CMAKE_CROSSCOMPILING)
-    mulshow_target_facts(${package_target})
-    set(CPACK_MULSHOW_LIBRARY_DIRS "/usr/${target_triple}/lib")
-endif()
+string(REGEX REPLACE "^lib(.+)\\.so\\.(.+)$" "lib\\1\\2" CPACK_MULSHOW_C_LIBRARY_PACKAGE "${c_library}")
 list(APPEND CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack/debian_depends.cmake")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A lesson in three stages, each adding one idea to the one before:
 mulshow1 prints two integer products computed in main, mulshow2 the same

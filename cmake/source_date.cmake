@@ -5,7 +5,8 @@
 set(MULSHOW_SOURCE_DATE_FILE "${PROJECT_BINARY_DIR}/source_date_epoch.txt")
 add_custom_target(
     source_date ALL
-    COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DOUTPUT=${MULSHOW_SOURCE_DATE_FILE}"
+    COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DVERSION=${PROJECT_VERSION}"
+            "-DOUTPUT=${MULSHOW_SOURCE_DATE_FILE}"
             -P "${PROJECT_SOURCE_DIR}/cmake/scripts/source_date_epoch.cmake"
     BYPRODUCTS "${MULSHOW_SOURCE_DATE_FILE}"
     COMMENT "Reading the source date"

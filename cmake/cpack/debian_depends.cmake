@@ -1,12 +1,12 @@
 # Run by cpack after it has installed a package's files and before it packs
-# them (CPACK_PRE_BUILD_SCRIPTS): for the .deb, sets its Depends to what
-# dpkg-shlibdeps finds that the installed programs need.
+# them (CPACK_PRE_BUILD_SCRIPTS): for the .deb, sets its Depends to the target's
+# C library, at the lowest version that has every symbol version the
+# programs ask for.
 #
-# dpkg-shlibdeps reads the target's libraries from the cross sysroot when
-# there is one, and names their packages with the target's architecture, as
-# in libc6:arm64 (>= 2.36). That qualifier belongs to a dependency between
-# architectures on one machine; a binary package of that architecture depends
-# on plain libc6, so it is dropped.
+# Debian's dpkg-shlibdeps would read that from the C library's symbols file,
+# which Debian's cross C libraries lack: from their shlibs file it would name
+# the version of the library the package was built against, higher than the
+# programs need, and so keep the package off older systems that would run it.
 
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
     return()
@@ -17,29 +17,7 @@ if(NOT programs)
     message(FATAL_ERROR "No programs to find the dependencies of in ${CPACK_TEMPORARY_DIRECTORY}")
 endif()
 
-# dpkg-shlibdeps runs in a source package's top folder, which has debian/control.
-set(work "${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps")
-file(MAKE_DIRECTORY "${work}/debian")
-file(TOUCH "${work}/debian/control")
-
-set(library_options "")
-foreach(directory IN LISTS CPACK_MULSHOW_LIBRARY_DIRS)
-    list(APPEND library_options "-l${directory}")
-endforeach()
-set(environment "")
-if(CPACK_MULSHOW_DEB_HOST_ARCH)
-    set(environment "${CMAKE_COMMAND}" -E env "DEB_HOST_ARCH=${CPACK_MULSHOW_DEB_HOST_ARCH}")
-endif()
-execute_process(
-    COMMAND ${environment} "${CPACK_MULSHOW_DPKG_SHLIBDEPS}" -O ${library_options} ${programs}
-    WORKING_DIRECTORY "${work}"
-    OUTPUT_VARIABLE substitution
-    ERROR_VARIABLE messages
-    RESULT_VARIABLE status
-)
-if(NOT status EQUAL 0 OR NOT substitution MATCHES "shlibs:Depends=([^\n]+)")
-    message(FATAL_ERROR "dpkg-shlibdeps found no dependencies for ${programs}:\n${messages}")
-endif()
-string(REGEX REPLACE "([a-z0-9.+-]+):[a-z][a-z0-9]*" "\\1" depends "${CMAKE_MATCH_1}")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${depends}")
-message(STATUS "Depends: ${depends}")
+include("${CMAKE_CURRENT_LIST_DIR}/../scripts/lowest_glibc.cmake")
+mulshow_lowest_glibc("${CPACK_MULSHOW_READELF}" "${programs}" lowest)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_MULSHOW_C_LIBRARY_PACKAGE} (>= ${lowest})")
+message(STATUS "Depends: ${CPACK_DEBIAN_PACKAGE_DEPENDS}")

@@ -16,8 +16,15 @@ file(READ "${CPACK_MULSHOW_SOURCE_DATE_FILE}" CPACK_MULSHOW_SOURCE_DATE_EPOCH)
 string(STRIP "${CPACK_MULSHOW_SOURCE_DATE_EPOCH}" CPACK_MULSHOW_SOURCE_DATE_EPOCH)
 set(ENV{SOURCE_DATE_EPOCH} "${CPACK_MULSHOW_SOURCE_DATE_EPOCH}")
 
-# The .deb alone also takes the files of the deb component (see packaging.cmake).
+# Each kind of package takes its own components of the install (see
+# packaging.cmake and doc/CMakeLists.txt).
 if(CPACK_GENERATOR STREQUAL "DEB")
-    list(GET CPACK_INSTALL_CMAKE_PROJECTS 0 1 build_tree_and_project)
-    list(APPEND CPACK_INSTALL_CMAKE_PROJECTS ${build_tree_and_project} deb /)
+    set(components ${CPACK_MULSHOW_DEB_COMPONENTS})
+else()
+    set(components ${CPACK_MULSHOW_ARCHIVE_COMPONENTS})
 endif()
+list(GET CPACK_INSTALL_CMAKE_PROJECTS 0 1 build_tree_and_project)
+set(CPACK_INSTALL_CMAKE_PROJECTS "")
+foreach(component IN LISTS components)
+    list(APPEND CPACK_INSTALL_CMAKE_PROJECTS ${build_tree_and_project} ${component} /)
+endforeach()
