@@ -3,6 +3,7 @@
 #
 #   cmake -DLIST=<list> -P cmake/scripts/list.cmake
 #
+#   version          the project's version, from project() in CMakeLists.txt
 #   programs         the programs (programs.cmake)
 #   targets          every target of the table (targets.cmake)
 #   workflows        the workflows that test the targets, each once
@@ -15,10 +16,13 @@
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../programs.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/../targets.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/project_version.cmake")
 
 get_property(targets GLOBAL PROPERTY MULSHOW_TARGETS)
 set(items "")
-if(LIST STREQUAL "programs")
+if(LIST STREQUAL "version")
+    mulshow_project_version(items)
+elseif(LIST STREQUAL "programs")
     set(items ${MULSHOW_PROGRAMS})
 elseif(LIST STREQUAL "targets")
     set(items ${targets})
@@ -36,8 +40,8 @@ else()
             endif()
             list(APPEND items "${target} ${target_preset} ${static}")
         elseif(NOT LIST MATCHES "^(workflows|qemu-compilers|dist-builds)$")
-            message(FATAL_ERROR "No list '${LIST}': set LIST to programs, targets, workflows, qemu-compilers "
-                                "or dist-builds")
+            message(FATAL_ERROR "No list '${LIST}': set LIST to version, programs, targets, workflows, "
+                                "qemu-compilers or dist-builds")
         endif()
     endforeach()
     list(REMOVE_DUPLICATES items)

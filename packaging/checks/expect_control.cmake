@@ -1,10 +1,16 @@
 # Checks the control fields of a .deb: its package name and version, its
 # Architecture, and a Depends on its architecture's C library package alone,
-# with a lowest version and without an architecture qualifier.
+# without an architecture qualifier, at the lowest version that has every
+# symbol version its unpacked programs ask for.
 #
 #   cmake -DDEB=<file> -DDPKG_DEB=<dpkg-deb> -DVERSION=<version-revision>
 #         -DARCHITECTURE=<Debian architecture> -DC_LIBRARY_PACKAGE=<libc6 or libc6.1>
-#         -P expect_control.cmake
+#         -DREADELF=<readelf> -DPROGRAMS_DIR=<unpacked bin folder> -P expect_control.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/lowest_glibc.cmake")
+file(GLOB programs "${PROGRAMS_DIR}/*")
+mulshow_lowest_glibc("${READELF}" "${programs}" lowest)
+string(REPLACE "." "\\." lowest_pattern "${lowest}")
 
 set(failures "")
 foreach(field IN ITEMS Package Version Architecture Depends)
@@ -18,7 +24,7 @@ set(expected_patterns
     "Package=^mulshow$"
     "Version=^${VERSION}$"
     "Architecture=^${ARCHITECTURE}$"
-    "Depends=^${library_pattern} \\(>= [0-9][0-9.]*\\)$")
+    "Depends=^${library_pattern} \\(>= ${lowest_pattern}\\)$")
 foreach(expectation IN LISTS expected_patterns)
     string(REGEX MATCH "^([^=]+)=(.*)$" _ "${expectation}")
     set(field "${CMAKE_MATCH_1}")

@@ -1,0 +1,20 @@
+# Sourced by the project's shell scripts, from the top of the repository:
+#
+#   read_list <list> <array>
+#
+# reads one of the lists of cmake/scripts/list.cmake (programs, targets,
+# workflows, ...) into the array named <array>, one item an element, and ends
+# the script with a message when the list cannot be read or is empty.
+
+read_list() {
+    local items
+    if ! items=$(cmake -DLIST="$1" -P cmake/scripts/list.cmake); then
+        echo "${0##*/}: cannot read the list '$1' from cmake/scripts/list.cmake" >&2
+        exit 1
+    fi
+    if [ -z "$items" ]; then
+        echo "${0##*/}: the list '$1' from cmake/scripts/list.cmake is empty" >&2
+        exit 1
+    fi
+    mapfile -t "$2" <<<"$items"
+}
