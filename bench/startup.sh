@@ -12,6 +12,8 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+# shellcheck source=cmake/scripts/read_list.sh
+source cmake/scripts/read_list.sh
 
 measure_time=true
 case "${1-}" in
@@ -24,7 +26,8 @@ case "${1-}" in
 esac
 
 readonly dynamic_budget=1.05 static_budget=0.40
-readonly programs=(mulshow1 mulshow2 mulshow3)
+read_list programs
+readonly programs=("${list[@]}")
 
 declare -A awk_program=(
     [mulshow1]='BEGIN { printf "To ginomeno tou 22 me to 100 einai iso me %d\n", 100 * 22; printf "To ginomeno tou -20 me to 34 einai iso me %d\n", -20 * 34 }'
@@ -39,6 +42,13 @@ echo "Building the optimized and the static programs..." >&2
     cmake --preset static
     cmake --build --preset static --target "${programs[@]}"
 } >/dev/null
+
+for program in "${programs[@]}"; do
+    if [ -z "${awk_program[$program]:-}" ]; then
+        echo "No awk program prints what $program prints: add one above" >&2
+        exit 1
+    fi
+done
 
 # The awk rows depend on which awk it is (mawk is several times faster to start
 # than gawk), so their label names it.

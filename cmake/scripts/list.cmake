@@ -7,8 +7,8 @@
 #   programs         the programs (programs.cmake)
 #   targets          every target of the table (targets.cmake)
 #   workflows        the workflows that test the targets, each once
-#   qemu-compilers   the Debian package of the compiler of each target that
-#                    qemu-user runs
+#   debian-packages  the Debian packages that the targets need to build and
+#                    test, beside the test suite's own
 #   dist-builds      for each target with downloads: its name, the configure
 #                    preset they build with, and `static` when its .tar.gz
 #                    needs a static build of its own, else `-`
@@ -31,17 +31,17 @@ else()
         mulshow_target_facts(${target})
         if(LIST STREQUAL "workflows")
             list(APPEND items ${target_workflows})
-        elseif(LIST STREQUAL "qemu-compilers" AND target_runner MATCHES "^qemu-")
-            list(APPEND items g++-${target_triple})
+        elseif(LIST STREQUAL "debian-packages")
+            list(APPEND items ${target_debian_packages})
         elseif(LIST STREQUAL "dist-builds" AND target_packages)
             set(static -)
             if(target_family STREQUAL "linux" AND NOT target_dynamic_archive)
                 set(static static)
             endif()
             list(APPEND items "${target} ${target_preset} ${static}")
-        elseif(NOT LIST MATCHES "^(workflows|qemu-compilers|dist-builds)$")
+        elseif(NOT LIST MATCHES "^(workflows|debian-packages|dist-builds)$")
             message(FATAL_ERROR "No list '${LIST}': set LIST to version, programs, targets, workflows, "
-                                "qemu-compilers or dist-builds")
+                                "debian-packages or dist-builds")
         endif()
     endforeach()
     list(REMOVE_DUPLICATES items)

@@ -31,9 +31,11 @@ add_test(NAME lint.format COMMAND "${CLANG_FORMAT_EXECUTABLE}" --dry-run -Werror
 
 add_test(NAME lint.manual COMMAND "${MANDOC_EXECUTABLE}" -Tlint "${PROJECT_BINARY_DIR}/doc/mulshow.1")
 
-add_test(NAME lint.shell COMMAND "${SHELLCHECK_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/.ci/run"
+# -x follows each `source`, from the top of the repository as the scripts run.
+add_test(NAME lint.shell COMMAND "${SHELLCHECK_EXECUTABLE}" -x "${PROJECT_SOURCE_DIR}/.ci/run"
                                  "${PROJECT_SOURCE_DIR}/.ci/plain_build.sh" "${PROJECT_SOURCE_DIR}/bench/startup.sh"
-                                 "${PROJECT_SOURCE_DIR}/packaging/dist")
+                                 "${PROJECT_SOURCE_DIR}/packaging/dist" "${PROJECT_SOURCE_DIR}/cmake/scripts/read_list.sh"
+         WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 
 file(GLOB_RECURSE python_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/packaging/*.py"
      "${PROJECT_SOURCE_DIR}/test/*.py")
