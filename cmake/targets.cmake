@@ -102,15 +102,24 @@ function(linux_target target triple runner machine debian_status name)
     if(NOT target MATCHES "^linux-([a-z0-9]+)$")
         message(FATAL_ERROR "cmake/targets.cmake: a Linux target is named linux-<Debian architecture>, not ${target}")
     endif()
+    set(debian_architecture ${CMAKE_MATCH_1})
+    # A row's own LOADS or HARDENING takes the place of the family's.
+    cmake_parse_arguments(PARSE_ARGV 6 row "" "" "LOADS;HARDENING")
+    if(NOT row_LOADS)
+        set(row_LOADS libc.so.6)
+    endif()
+    if(NOT row_HARDENING)
+        set(row_HARDENING pie relro fortify stack-protector)
+    endif()
     set(compiler "")
     if(NOT runner STREQUAL "native")
         set(compiler g++-${triple})
     endif()
     mulshow_target(
         ${target} NAME "${name}" TRIPLE ${triple} RUNNER ${runner} MACHINE "${machine}" FAMILY linux FORMAT ELF
-        SUFFIX "" LINE_ENDING LF TOOLCHAIN linux_cross DEBIAN_ARCHITECTURE ${CMAKE_MATCH_1}
-        DEBIAN_STATUS ${debian_status} DOWNLOAD ${target} PACKAGES deb tar.gz
-        LOADS libc.so.6 HARDENING pie relro fortify stack-protector DEBIAN_PACKAGES ${compiler} ${ARGN})
+        SUFFIX "" LINE_ENDING LF TOOLCHAIN linux_cross DEBIAN_ARCHITECTURE ${debian_architecture}
+        DEBIAN_STATUS ${debian_status} DOWNLOAD ${target} PACKAGES deb tar.gz LOADS ${row_LOADS}
+        HARDENING ${row_HARDENING} DEBIAN_PACKAGES ${compiler} ${row_UNPARSED_ARGUMENTS})
 endfunction()
 
 function(windows_target target triple runner machine download name)
