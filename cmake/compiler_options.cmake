@@ -82,6 +82,16 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Cla
     endif()
 endif()
 
+# Every target that links mulshow::options is position-independent where the
+# programs are: on Linux, unless they are linked statically, since a static
+# program is loaded at the address it was linked for. Its executables are
+# then linked as PIE (CheckPIESupported, below).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT MULSHOW_STATIC AND (NOT this_target OR "pie" IN_LIST required))
+    set_property(TARGET mulshow_options PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE ON)
+else()
+    set_property(TARGET mulshow_options PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE OFF)
+endif()
+
 if(MULSHOW_SANITIZE)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         message(FATAL_ERROR "MULSHOW_SANITIZE needs GCC or Clang")
