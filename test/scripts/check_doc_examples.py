@@ -6,7 +6,7 @@ from the code.
 usage: check_doc_examples.py [--path DIR]... [--in-copy-of DIR] DOCUMENT
 
 An example is a shell session: in Markdown, a fenced block of the `console`
-kind; in a manual page, an .EX/.EE block whose first line starts with "$ ".
+kind, also indented under a list item; in a manual page, an .EX/.EE block whose first line starts with "$ ".
 Each line that starts with "$ " is a command, and the lines after it, up to
 the next command, are what it prints: standard output and standard error
 together, as a terminal shows them. Where a document shows less than the
@@ -47,17 +47,19 @@ class Command:
 
 
 def markdown_sessions(lines):
-    """Yields the console blocks of a Markdown document as (first line number, lines)."""
+    """Yields the console blocks of a Markdown document as (first line number,
+    lines). A block indented under a list item loses the indent of its fence."""
     block = None
     for number, line in enumerate(lines, start=1):
         if block is None:
             if line.strip() == "```console":
+                indent = line[:len(line) - len(line.lstrip(" "))]
                 block = (number + 1, [])
         elif line.strip() == "```":
             yield block
             block = None
         else:
-            block[1].append(line)
+            block[1].append(line[len(indent):] if line.startswith(indent) else line)
 
 
 ROFF_ESCAPES = {"\\-": "-", "\\e": "\\", "\\&": "", "\\(aq": "'", "\\(dq": '"'}
