@@ -12,9 +12,13 @@ static_assert(FLT_EVAL_METHOD == 0, "polsmos2 promises a product rounded once, t
 std::int32_t polsmos(std::int32_t first, std::int32_t second)
 {
     // Signed overflow is undefined behaviour, so multiply in unsigned
-    // arithmetic, which wraps modulo 2^32; converting the result back to a
-    // signed type is two's complement by definition since C++20.
-    const std::uint32_t wrapped = static_cast<std::uint32_t>(first) * static_cast<std::uint32_t>(second);
+    // arithmetic, which wraps; converting the result back to a signed type is
+    // two's complement by definition since C++20. Where int is wider than 32
+    // bits, two std::uint32_t operands would be promoted to int, which is
+    // signed: 1U * makes the multiplication unsigned there too, and its low 32
+    // bits are the same.
+    const auto wrapped =
+        static_cast<std::uint32_t>(1U * static_cast<std::uint32_t>(first) * static_cast<std::uint32_t>(second));
     return static_cast<std::int32_t>(wrapped);
 }
 

@@ -138,8 +138,9 @@ double random_double(std::mt19937_64& generator)
 // Whether product is the exact first * second rounded once to nearest, ties to
 // even. fma gives the rounding error exactly; it may be at most half the gap to
 // the neighbouring double on its side, and exactly half only for an even
-// product. A product rounded twice, first to a wider format and then to
-// double, breaks this about once in two thousand random products.
+// product. A product rounded twice, first to x87's 64-bit significand and then
+// to double, breaks this for about one random product in four thousand, as
+// lesson/double_rounding.cpp counts.
 bool is_rounded_once(double first, double second, double product)
 {
     const double error = std::fma(first, second, -product);

@@ -26,7 +26,7 @@ endif()
 
 file(GLOB_RECURSE cpp_sources CONFIGURE_DEPENDS
      "${PROJECT_SOURCE_DIR}/multiply/*.[ch]pp" "${PROJECT_SOURCE_DIR}/programs/*.[ch]pp"
-     "${PROJECT_SOURCE_DIR}/test/*.[ch]pp")
+     "${PROJECT_SOURCE_DIR}/test/*.[ch]pp" "${PROJECT_SOURCE_DIR}/lesson/*.[ch]pp")
 add_test(NAME lint.format COMMAND "${CLANG_FORMAT_EXECUTABLE}" --dry-run -Werror ${cpp_sources})
 
 add_test(NAME lint.manual COMMAND "${MANDOC_EXECUTABLE}" -Tlint "${PROJECT_BINARY_DIR}/doc/mulshow.1")

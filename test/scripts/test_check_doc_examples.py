@@ -38,6 +38,10 @@ CASES = [
     ("dots_keep_the_lines_around_them", ".md", markdown("$ seq 5", "2", "...", "5"), False),
     ("dots_stand_for_text_in_a_line", ".md", markdown("$ echo 'a long line'", "a ... line"), True),
     ("dots_in_a_line_stop_at_its_end", ".md", markdown("$ printf 'a\\nb line\\n'", "a... line"), False),
+    ("indented_under_a_list_item", ".md",
+     "1. An exercise:\n\n   ```console\n   $ echo ' two'\n    two\n   ```\n", True),
+    ("indented_output_as_printed", ".md", "1. An exercise:\n\n   ```console\n   $ echo two\n    two\n   ```\n",
+     False),
     ("no_example", ".md", "# Nothing to run\n\n```sh\nfalse\n```\n", False),
     ("page_example_unescaped", ".1", manual_page("$ echo '\\-1 '", "\\-1 \\&"), True),
     ("page_example_wrong", ".1", manual_page("$ echo \\-1", "1"), False),
@@ -61,11 +65,32 @@ class CheckDocExamplesTest(unittest.TestCase):
                 result = self.check(suffix, contents)
                 self.assertEqual(result.returncode == 0, accepted, result.stdout + result.stderr)
 
-    def test_report_names_the_command_and_both_outputs(self):
+    def test_report_names_the_command_and_diffs_the_outputs(self):
         result = self.check(".md", markdown("$ echo actual", "shown"))
         self.assertNotEqual(result.returncode, 0)
-        self.assertIn("document.md:4: $ echo actual", result.stderr)
-        self.assertIn("--- the document shows:\nshown\n--- the command printed:\nactual\n", result.stderr)
+        self.assertIn("document.md:4: $ echo actual\n", result.stderr)
+        self.assertIn("document.md:4 (shown)\n+++ printed\n@@ -1 +1 @@\n-shown\n+actual\n", result.stderr)
+
+    def test_report_marks_only_the_lines_that_differ(self):
+        # name, the example, the lines of the diff after its header
+        cases = [
+            ("a line among many", markdown("$ seq 6", "1", "2", "3", "four", "5", "6"),
+             ["@@ -1,6 +1,6 @@", " 1", " 2", " 3", "-four", "+4", " 5", " 6"]),
+            ("dots for lines show them", markdown("$ seq 5", "1", "...", "4", "six"),
+             ["@@ -2,4 +2,4 @@", " 2", " 3", " 4", "-six", "+5"]),
+            ("dots in a line show its text", markdown("$ printf 'a long line\\nend\\n'", "a ... line", "and"),
+             ["@@ -1,2 +1,2 @@", " a long line", "-and", "+end"]),
+            ("a line missing", markdown("$ seq 2", "1", "2", "3"), ["@@ -1,3 +1,2 @@", " 1", " 2", "-3"]),
+            ("a line added", markdown("$ seq 3", "1", "3"), ["@@ -1,2 +1,3 @@", " 1", "+2", " 3"]),
+            ("no line feed at the end", markdown("$ printf 1", "1"),
+             ["@@ -1 +1 @@", "-1", "+1  (no line feed at the end)"]),
+        ]
+        for name, document, diff in cases:
+            with self.subTest(name):
+                result = self.check(".md", document)
+                self.assertNotEqual(result.returncode, 0)
+                lines = result.stderr.rstrip("\n").split("\n")
+                self.assertEqual(lines[lines.index("+++ printed") + 1:], diff, result.stderr)
 
     def test_runs_in_a_copy_of_the_source_tree_without_its_builds(self):
         with tempfile.TemporaryDirectory() as source:
