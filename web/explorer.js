@@ -469,6 +469,8 @@
             form.addEventListener('submit', (event) => event.preventDefault());
         });
         document.body.dataset.ready = 'true';
+        // For bench/web_load.cjs: the time from navigation until the results show.
+        performance.mark('results-shown');
     }
 
     start();
