@@ -6,16 +6,18 @@ and multiplies them in hardware, as polsmos2 does; fractions.Fraction gives
 the exact values, decimal.Decimal every digit of them, and struct the bits.
 The x87 and float results are rounded here from exact fractions.
 
-usage: expected_values.py CASES.json OUTPUT.json
+usage: expected_values.py (CASES.json | --random COUNT) OUTPUT.json
 
 CASES.json is a list of objects with a name and the operands a, b, i and j
-as text; OUTPUT.json the same list, each case with "expected": the text of
-each element of the page, by id.
+as text; --random makes COUNT such cases, the same ones at every run, with
+reals of every size from subnormal to overflow. OUTPUT.json is the list of
+cases, each with "expected": the text of each element of the page, by id.
 """
 
 import decimal
 import json
 import math
+import random
 import struct
 import sys
 from fractions import Fraction
@@ -81,7 +83,7 @@ def float32_of_text(text):
     x = float(text)
     if math.isinf(x) or math.isnan(x) or x == 0:
         return x
-    return to_float32(Fraction(text))
+    return math.copysign(float(to_float32(Fraction(text))), x)
 
 
 def product_nan_sign(a, b):
@@ -191,14 +193,33 @@ def integer_values(i_text, j_text):
     }
 
 
+def random_real(generator):
+    """Decimal text of 1 to 18 significant digits, of either sign, from 1e-330 to 1e310."""
+    digits = str(generator.randrange(1, 10**generator.randint(1, 18)))
+    point = generator.randint(1, len(digits))
+    exponent = generator.choice([generator.randint(-330, 310), generator.randint(-30, 30),
+                                 generator.randint(-170, -150)])
+    return f"{generator.choice(['', '-'])}{digits[:point]}.{digits[point:]}e{exponent}"
+
+
+def random_cases(count):
+    generator = random.Random(19)
+    return [{"name": f"random {number}", "a": random_real(generator), "b": random_real(generator),
+             "i": str(generator.randint(-2**31, 2**31 - 1)), "j": str(generator.randint(-2**31, 2**31 - 1))}
+            for number in range(count)]
+
+
 def main(arguments):
-    if len(arguments) != 2:
-        sys.exit("usage: expected_values.py CASES.json OUTPUT.json")
-    with open(arguments[0], encoding="utf-8") as file:
-        cases = json.load(file)
+    if len(arguments) == 3 and arguments[0] == "--random" and arguments[1].isdigit():
+        cases = random_cases(int(arguments[1]))
+    elif len(arguments) == 2:
+        with open(arguments[0], encoding="utf-8") as file:
+            cases = json.load(file)
+    else:
+        sys.exit("usage: expected_values.py (CASES.json | --random COUNT) OUTPUT.json")
     for case in cases:
         case["expected"] = {**integer_values(case["i"], case["j"]), **real_values(case["a"], case["b"])}
-    with open(arguments[1], "w", encoding="utf-8") as file:
+    with open(arguments[-1], "w", encoding="utf-8") as file:
         json.dump(cases, file, indent=1)
 
 
