@@ -50,7 +50,7 @@ async function main() {
     await browser.close();
 
     const milliseconds = (time) => `${time.toFixed(1)} ms`;
-    console.log(`Chromium ${version}, headless, ${runs} loads of ${page}`);
+    console.log(`Chromium ${version}, headless, ${runs} loads of ${path.relative(process.cwd(), page)}`);
     console.log(`from navigation to the defaults shown: median ${milliseconds(times[Math.floor(runs / 2)])},` +
         ` fastest ${milliseconds(times[0])}, slowest ${milliseconds(times[runs - 1])}`);
     let total = 0;
