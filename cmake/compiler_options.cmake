@@ -7,6 +7,10 @@ add_library(mulshow_options INTERFACE)
 add_library(mulshow::options ALIAS mulshow_options)
 target_compile_features(mulshow_options INTERFACE cxx_std_20)
 
+# GCC's and Clang's warnings, also for what is compiled without
+# mulshow::options (the product explorer's module).
+set(MULSHOW_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
+
 block(SCOPE_FOR VARIABLES)
 
 set(gcc_like "$<CXX_COMPILER_ID:GNU,Clang,AppleClang>")
@@ -14,7 +18,7 @@ set(msvc "$<CXX_COMPILER_ID:MSVC>")
 
 target_compile_options(
     mulshow_options
-    INTERFACE "$<${gcc_like}:-Wall;-Wextra;-Wpedantic;-Wconversion;-Wsign-conversion;-Wshadow>"
+    INTERFACE "$<${gcc_like}:${MULSHOW_WARNINGS}>"
               "$<${msvc}:/W4;/permissive->"
 )
 
