@@ -8,7 +8,9 @@
 function(mulshow_lowest_glibc readelf programs out)
     set(lowest "")
     foreach(program IN LISTS programs)
-        execute_process(COMMAND "${readelf}" --wide --dynamic --version-info "${program}"
+        # readelf speaks the builder's language: its words are read in English.
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C LANGUAGE=
+                                "${readelf}" --wide --dynamic --version-info "${program}"
                         OUTPUT_VARIABLE dump RESULT_VARIABLE status)
         if(NOT status EQUAL 0)
             message(FATAL_ERROR "${readelf} could not read ${program}")

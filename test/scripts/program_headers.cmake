@@ -14,7 +14,9 @@ elseif(FORMAT STREQUAL "WASM")
 else()
     message(FATAL_ERROR "FORMAT must be ELF, PE or WASM, not '${FORMAT}'")
 endif()
-execute_process(COMMAND "${DUMP_TOOL}" ${dump_options} "${PROGRAM}" OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+# The dump tools speak the user's language: their words are read in English.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C LANGUAGE= "${DUMP_TOOL}" ${dump_options} "${PROGRAM}"
+                OUTPUT_VARIABLE headers RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${DUMP_TOOL} could not read ${PROGRAM}")
 endif()
