@@ -7,6 +7,11 @@ set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
 set(CPACK_PACKAGE_VENDOR "${MULSHOW_COPYRIGHT_HOLDER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
+# The WebAssembly modules are linked stripped (the table of targets' link
+# flags): llvm-strip would only write them again, a few bytes longer.
+if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+    set(CPACK_STRIP_FILES OFF)
+endif()
 # Read by cpack/project_config.cmake when it packs, which hands it to CPack's
 # archive writer: the source date of the last build.
 set(CPACK_MULSHOW_SOURCE_DATE_FILE "${MULSHOW_SOURCE_DATE_FILE}")

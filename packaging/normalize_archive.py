@@ -2,10 +2,12 @@
 """Rewrites a .tar.gz, .zip or .deb so that its bytes depend on its contents alone.
 
 CPack writes entries in the order the file system lists them, names the user
-who built the package as their owner, and (in a .zip) adds that user's ids.
-This keeps every entry's name, kind, permissions and contents, and sets the
-rest to fixed values: entries sorted by name, owned by root (0:0), stamped with
-the given time, the gzip header without a name or time, no extra zip fields.
+who built the package as their owner, gives folders and files the permissions
+that the builder's umask leaves, and (in a .zip) adds that user's ids. This
+keeps every entry's name, kind, contents and whether a file is a program, and
+sets the rest to fixed values: entries sorted by name, owned by root (0:0),
+folders and programs rwxr-xr-x and other files rw-r--r--, stamped with the
+given time, the gzip header without a name or time, no extra zip fields.
 
 A .deb is an ar archive of two such .tar.gz, control and data. CPack gives
 its ar members the permissions that the builder's umask leaves, and an
@@ -39,6 +41,13 @@ AR_MAGIC = b"!<arch>\n"
 AR_HEADER_SIZE = 60
 
 
+def normalized_mode(mode, is_folder, is_link):
+    """The permissions an entry gets whatever the umask: only whether its owner may run it counts."""
+    if is_link:
+        return 0o777
+    return 0o755 if is_folder or mode & 0o100 else 0o644
+
+
 def normalized_tar_gz(data, epoch, edit=None):
     """Returns the bytes of a .tar.gz normalized; edit(name, contents) may change a file's contents."""
     output = io.BytesIO()
@@ -49,6 +58,7 @@ def normalized_tar_gz(data, epoch, edit=None):
             if contents is not None and edit is not None:
                 contents = edit(member.name, contents)
                 member.size = len(contents)
+            member.mode = normalized_mode(member.mode, member.isdir(), member.issym())
             member.uid = member.gid = 0
             member.uname = member.gname = "root"
             member.mtime = epoch
@@ -121,7 +131,9 @@ def normalize_zip(path, epoch):
         for entry in sorted(source.infolist(), key=lambda entry: entry.filename):
             normalized = zipfile.ZipInfo(entry.filename, date_time)
             normalized.create_system = 3  # Unix, so that the permissions count
-            normalized.external_attr = entry.external_attr
+            kind = entry.external_attr >> 16 & 0o170000
+            mode = normalized_mode(entry.external_attr >> 16, entry.is_dir(), kind == 0o120000)
+            normalized.external_attr = (kind | mode) << 16 | entry.external_attr & 0xFFFF
             normalized.compress_type = zipfile.ZIP_STORED if entry.is_dir() else zipfile.ZIP_DEFLATED
             target.writestr(normalized, source.read(entry), compresslevel=9)
     return output.getvalue()

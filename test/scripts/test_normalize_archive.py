@@ -32,12 +32,14 @@ FILES = [
 ]
 
 # How two builds may differ: the order of the entries, their owner, their time,
-# the umask that set the modes of a .deb's members, and the size of a folder on
-# their file system, which CPack adds to a .deb's Installed-Size.
+# the umask that set the modes of the entries and of a .deb's members, and the
+# size of a folder on their file system, which CPack adds to a .deb's
+# Installed-Size.
 BUILDS = [
-    {"order": FILES, "uid": 0, "user": "root", "mtime": EPOCH + 3600, "ar_mode": b"100644", "folder_size": 4096},
-    {"order": list(reversed(FILES)), "uid": 1000, "user": "alice", "mtime": 1234567890, "ar_mode": b"100664",
-     "folder_size": 40},
+    {"order": FILES, "uid": 0, "user": "root", "mtime": EPOCH + 3600, "umask": 0o022, "ar_mode": b"100644",
+     "folder_size": 4096},
+    {"order": list(reversed(FILES)), "uid": 1000, "user": "alice", "mtime": 1234567890, "umask": 0o077,
+     "ar_mode": b"100600", "folder_size": 40},
 ]
 
 # What dpkg-gencontrol would count for FILES: each file and link rounded up to
@@ -62,7 +64,7 @@ def tar_gz_bytes(files, build):
         with tarfile.open(fileobj=zipped, mode="w", format=tarfile.PAX_FORMAT) as archive:
             for name, kind, mode, contents in files:
                 member = tarfile.TarInfo(name.rstrip("/"))
-                member.mode, member.mtime = mode, build["mtime"]
+                member.mode, member.mtime = mode & ~build["umask"] if kind != "link" else mode, build["mtime"]
                 member.uid = member.gid = build["uid"]
                 member.uname = member.gname = build["user"]
                 if kind == "dir":
@@ -110,7 +112,7 @@ def write_zip(path, build):
                 continue
             entry = zipfile.ZipInfo(name, date_time)
             entry.create_system = 3
-            entry.external_attr = (mode | (0o040000 if kind == "dir" else 0o100000)) << 16
+            entry.external_attr = (mode & ~build["umask"] | (0o040000 if kind == "dir" else 0o100000)) << 16
             entry.extra = b"ux\x0b\x00\x01\x04" + build["uid"].to_bytes(4, "little") + b"\x04\x00\x00\x00\x00"
             archive.writestr(entry, contents)
 
