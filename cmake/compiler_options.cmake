@@ -89,11 +89,21 @@ endif()
 # Every target that links mulshow::options is position-independent where the
 # programs are: on Linux, unless they are linked statically, since a static
 # program is loaded at the address it was linked for. Its executables are
-# then linked as PIE (CheckPIESupported, below).
+# then linked as PIE.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT MULSHOW_STATIC AND (NOT this_target OR "pie" IN_LIST required))
     set_property(TARGET mulshow_options PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE ON)
 else()
     set_property(TARGET mulshow_options PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE OFF)
+endif()
+
+# CMake passes -pie to the linker of a position-independent executable once
+# it knows that the toolchain supports it; the answer is cached, for the whole
+# build. A static program is never one.
+include(CheckPIESupported)
+check_pie_supported(OUTPUT_VARIABLE pie_messages LANGUAGES CXX)
+if(this_target AND "pie" IN_LIST required AND NOT MULSHOW_STATIC AND NOT CMAKE_CXX_LINK_PIE_SUPPORTED)
+    message(FATAL_ERROR "The table of targets requires pie for ${this_target}, and this toolchain cannot link "
+                        "position-independent executables:\n${pie_messages}")
 endif()
 
 if(MULSHOW_SANITIZE)
@@ -131,16 +141,3 @@ if(MINGW)
 endif()
 
 endblock()
-
-# CMake passes -pie to the linker of a position-independent executable once
-# it knows that the toolchain supports it. A static program is never one.
-include(CheckPIESupported)
-check_pie_supported(OUTPUT_VARIABLE pie_messages LANGUAGES CXX)
-mulshow_this_target(this_target)
-if(this_target)
-    mulshow_target_facts(${this_target})
-endif()
-if(this_target AND "pie" IN_LIST target_hardening AND NOT MULSHOW_STATIC AND NOT CMAKE_CXX_LINK_PIE_SUPPORTED)
-    message(FATAL_ERROR "The table of targets requires pie for ${this_target}, and this toolchain cannot link "
-                        "position-independent executables:\n${pie_messages}")
-endif()
