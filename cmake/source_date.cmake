@@ -1,30 +1,30 @@
 # The source date, worked out at every build by scripts/source_date_epoch.cmake
 # into the file MULSHOW_SOURCE_DATE_FILE, and configure_dated(): what dates
-# the manual page and the packages.
+# the manual page and the downloads.
 
 set(MULSHOW_SOURCE_DATE_FILE "${PROJECT_BINARY_DIR}/source_date_epoch.txt")
 add_custom_target(
     source_date ALL
-    COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DVERSION=${PROJECT_VERSION}"
-            "-DOUTPUT=${MULSHOW_SOURCE_DATE_FILE}"
+    COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DOUTPUT=${MULSHOW_SOURCE_DATE_FILE}"
             -P "${PROJECT_SOURCE_DIR}/cmake/scripts/source_date_epoch.cmake"
     BYPRODUCTS "${MULSHOW_SOURCE_DATE_FILE}"
     COMMENT "Reading the source date"
     VERBATIM
 )
 
-# configure_dated(<template> <output> <strftime format> [VARIABLE...])
+# configure_dated(<template> <output> <strftime format> <out> [VARIABLE...])
 #
 # Fills in <template> at build time as configure_file(@ONLY) would, with
-# @SOURCE_DATE@ the source date in <format> and each named VARIABLE its
-# current value; <output> is made again whenever the source date changes.
-# Sets `dated_target` in the caller to the target that makes <output>, for
-# targets of other folders that use it to depend on.
-function(configure_dated template output format)
+# @SOURCE_DATE@ the source date in <format>, in UTC, and each named VARIABLE
+# its current value; <output> is made again whenever the source date changes.
+# Sets the variable named <out> to the target that makes <output>, for targets
+# of other folders that use it to depend on.
+function(configure_dated template output format out)
     set(definitions "")
     foreach(variable IN LISTS ARGN)
         list(APPEND definitions "-D${variable}=${${variable}}")
     endforeach()
+    get_filename_component(template "${template}" ABSOLUTE)
     add_custom_command(
         OUTPUT "${output}"
         COMMAND "${CMAKE_COMMAND}" "-DINPUT=${template}" "-DOUTPUT=${output}"
@@ -40,5 +40,5 @@ function(configure_dated template output format)
     # The source date file is made by another target: a file-level dependency
     # alone lets a parallel Makefile build look for it before it exists.
     add_dependencies(${target} source_date)
-    set(dated_target ${target} PARENT_SCOPE)
+    set(${out} ${target} PARENT_SCOPE)
 endfunction()

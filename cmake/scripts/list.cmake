@@ -10,8 +10,8 @@
 #   debian-packages  the Debian packages that the targets need to build and
 #                    test, beside the test suite's own
 #   dist-builds      for each target with downloads: its name, the configure
-#                    preset they build with, and `static` when its .tar.gz
-#                    needs a static build of its own, else `-`
+#                    preset they build with, and which downloads: deb+static,
+#                    deb+archive or archive (packaging/dist)
 
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../programs.cmake")
@@ -28,17 +28,19 @@ elseif(LIST STREQUAL "targets")
     set(items ${targets})
 else()
     foreach(target IN LISTS targets)
-        mulshow_target_facts(${target})
+        mulshow_target_row(${target} row)
         if(LIST STREQUAL "workflows")
-            list(APPEND items ${target_workflows})
+            list(APPEND items ${row_workflows})
         elseif(LIST STREQUAL "debian-packages")
-            list(APPEND items ${target_debian_packages})
-        elseif(LIST STREQUAL "dist-builds" AND target_packages)
-            set(static -)
-            if(target_family STREQUAL "linux" AND NOT target_dynamic_archive)
-                set(static static)
+            list(APPEND items ${row_debian_packages})
+        elseif(LIST STREQUAL "dist-builds" AND row_packages)
+            set(downloads archive)
+            if(row_family STREQUAL "linux" AND row_dynamic_archive)
+                set(downloads deb+archive)
+            elseif(row_family STREQUAL "linux")
+                set(downloads deb+static)
             endif()
-            list(APPEND items "${target} ${target_preset} ${static}")
+            list(APPEND items "${target} ${row_preset} ${downloads}")
         elseif(NOT LIST MATCHES "^(workflows|debian-packages|dist-builds)$")
             message(FATAL_ERROR "No list '${LIST}': set LIST to version, programs, targets, workflows, "
                                 "debian-packages or dist-builds")

@@ -1,7 +1,7 @@
 # Writes what follows from the table of targets (targets.cmake) into the files
 # that cannot read it themselves: the presets of each target,
-# cmake/presets/targets.json, and the table of targets in doc/building.md,
-# between its two marker lines.
+# cmake/presets/targets.json, and the table of targets for people,
+# doc/targets.md.
 #
 #   cmake -P cmake/scripts/update_from_targets.cmake             # writes both
 #   cmake -DCHECK=ON -P cmake/scripts/update_from_targets.cmake  # fails if one is stale
@@ -37,7 +37,7 @@ set(build "")
 set(test "")
 set(workflow "")
 foreach(target IN LISTS targets)
-    mulshow_target_facts(${target})
+    mulshow_target_row(${target} target)
     if(NOT target_workflows STREQUAL target)
         continue()
     endif()
@@ -84,12 +84,12 @@ ${workflow}  ]
 }
 ")
 
-# The table of targets in doc/building.md.
+# The table of targets for people.
 set(table "| target | workflow | GNU triple | how the tests run | downloads | Debian packages |
 |---|---|---|---|---|---|
 ")
 foreach(target IN LISTS targets)
-    mulshow_target_facts(${target})
+    mulshow_target_row(${target} target)
     list(TRANSFORM target_workflows PREPEND "`")
     list(TRANSFORM target_workflows APPEND "`")
     list(JOIN target_workflows ", " workflows)
@@ -110,8 +110,10 @@ foreach(target IN LISTS targets)
         endif()
         if(target_dynamic_archive)
             set(archive "dynamic `.tar.gz`: ${target_dynamic_archive}")
+        elseif(target_no_static_pie)
+            set(archive "static `.tar.gz`, not position-independent: ${target_no_static_pie}")
         else()
-            set(archive "static `.tar.gz`")
+            set(archive "static-pie `.tar.gz`")
         endif()
         set(downloads "`.deb` (`${target_debian_architecture}`; ${debian}), ${archive}")
     else()
@@ -127,21 +129,14 @@ foreach(target IN LISTS targets)
            "| ${target_name} | ${workflows} | `${target_triple}` | ${runs} | ${downloads} | ${packages} |\n")
 endforeach()
 
-set(document "${source_dir}/doc/building.md")
-set(begin_marker "<!-- Written from cmake/targets.cmake by cmake/scripts/update_from_targets.cmake: edit the table there. -->\n")
-set(end_marker "<!-- End of the table of targets. -->\n")
-file(READ "${document}" text)
-string(FIND "${text}" "${begin_marker}" begin)
-string(FIND "${text}" "${end_marker}" end)
-if(begin EQUAL -1 OR end LESS begin)
-    message(FATAL_ERROR "${document} lacks the marker lines of the table of targets:\n${begin_marker}${end_marker}")
-endif()
-string(LENGTH "${begin_marker}" begin_length)
-math(EXPR table_begin "${begin} + ${begin_length}")
-string(SUBSTRING "${text}" 0 ${table_begin} before)
-string(SUBSTRING "${text}" ${end} -1 after)
-set(updated_document "${before}\n${table}\n${after}")
+set(document "${source_dir}/doc/targets.md")
+set(updated_document "# Targets
 
+Written from the table of targets, cmake/targets.cmake, by
+`cmake -P cmake/scripts/update_from_targets.cmake`: edit the table there.
+[building.md](building.md#targets) says how a target is added.
+
+${table}")
 set(presets_file "${source_dir}/cmake/presets/targets.json")
 if(NOT CHECK)
     file(WRITE "${presets_file}" "${presets}")
@@ -151,11 +146,12 @@ endif()
 
 set(problems "")
 file(READ "${presets_file}" current_presets)
+file(READ "${document}" text)
 if(NOT current_presets STREQUAL presets)
     list(APPEND problems "cmake/presets/targets.json is not what the table gives: a row has no workflow, or a workflow no row")
 endif()
 if(NOT text STREQUAL updated_document)
-    list(APPEND problems "the table of targets in doc/building.md is not what the table gives")
+    list(APPEND problems "doc/targets.md is not what the table gives")
 endif()
 file(READ "${source_dir}/CMakePresets.json" hand_written)
 string(JSON workflow_count LENGTH "${hand_written}" workflowPresets)

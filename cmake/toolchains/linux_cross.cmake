@@ -13,7 +13,7 @@ if(NOT MULSHOW_TARGET)
 endif()
 # CMake reads this file again in each of its compiler checks: pass the target on.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MULSHOW_TARGET)
-mulshow_target_facts(${MULSHOW_TARGET})
+mulshow_target_row(${MULSHOW_TARGET} target)
 
 set(CMAKE_SYSTEM_NAME Linux)
 string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR "${target_triple}")

@@ -6,7 +6,7 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../targets.cmake")
 set(MULSHOW_TARGET wasm32-wasi)
-mulshow_target_facts(${MULSHOW_TARGET})
+mulshow_target_row(${MULSHOW_TARGET} target)
 
 # CMake 3.25 knows no WASI system: Platform/WASI.cmake beside this file tells it.
 set(CMAKE_SYSTEM_NAME WASI)

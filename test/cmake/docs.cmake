@@ -11,14 +11,13 @@ if(CMAKE_CROSSCOMPILING OR NOT CMAKE_HOST_UNIX)
 endif()
 
 block(SCOPE_FOR VARIABLES)
-set(checker "${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_doc_examples.py")
+set(checker "${CMAKE_CURRENT_SOURCE_DIR}/check_doc_examples.py")
 
-add_test(NAME docs.checker COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/scripts/test_check_doc_examples.py")
+add_test(NAME docs.checker COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/test_check_doc_examples.py")
 
-add_test(NAME docs.manual_page
-         COMMAND "${Python3_EXECUTABLE}" "${checker}" --path "$<TARGET_FILE_DIR:mulshow1>"
-                 --path "$<TARGET_FILE_DIR:mulshow2>" --path "$<TARGET_FILE_DIR:mulshow3>"
-                 "${PROJECT_BINARY_DIR}/doc/mulshow.1")
+set(paths ${MULSHOW_PROGRAMS})
+list(TRANSFORM paths REPLACE "^(.+)$" "--path=$<TARGET_FILE_DIR:\\1>")
+add_test(NAME docs.manual_page COMMAND "${Python3_EXECUTABLE}" "${checker}" ${paths} "${PROJECT_BINARY_DIR}/doc/mulshow.1")
 
 if(MULSHOW_DOC_TESTS)
     foreach(document IN ITEMS README.md LESSON.md)

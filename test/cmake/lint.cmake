@@ -36,7 +36,8 @@ add_test(NAME lint.manual COMMAND "${MANDOC_EXECUTABLE}" -Tlint "${PROJECT_BINAR
 # -x follows each `source`, from the top of the repository as the scripts run.
 add_test(NAME lint.shell COMMAND "${SHELLCHECK_EXECUTABLE}" -x "${PROJECT_SOURCE_DIR}/.ci/run"
                                  "${PROJECT_SOURCE_DIR}/.ci/plain_build.sh" "${PROJECT_SOURCE_DIR}/bench/startup.sh" "${PROJECT_SOURCE_DIR}/bench/module_sizes.sh"
-                                 "${PROJECT_SOURCE_DIR}/packaging/dist" "${PROJECT_SOURCE_DIR}/cmake/scripts/read_list.sh"
+                                 "${PROJECT_SOURCE_DIR}/packaging/dist" "${PROJECT_SOURCE_DIR}/packaging/pack"
+                                 "${PROJECT_SOURCE_DIR}/cmake/scripts/read_list.sh"
          WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 
 file(GLOB_RECURSE python_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/packaging/*.py"
