@@ -3,11 +3,11 @@
 # read a target's compiler, flags and runner; compiler_options.cmake the
 # hardening its programs must carry, which test/ then checks; packaging/ its
 # downloads; scripts/list.cmake hands the table to CI and packaging/dist; and
-# scripts/update_from_targets.cmake writes the targets' presets
+# scripts/update_from_targets.py writes the targets' presets
 # (cmake/presets/targets.json) and the table in doc/targets.md, which a test
 # keeps current. Adding a target means adding its row, then running
 #
-#   cmake -P cmake/scripts/update_from_targets.cmake
+#   cmake/scripts/update_from_targets.py
 #
 # Each family of targets has a function that fills in what its targets share,
 # and fails on a word it does not know, naming the row and the word:

@@ -9,6 +9,9 @@
 #   workflows        the workflows that test the targets, each once
 #   debian-packages  the Debian packages that the targets need to build and
 #                    test, beside the test suite's own
+#   rows             every field of every row: target, field and value,
+#                    separated by tabs, a list's items by spaces
+#                    (scripts/update_from_targets.py)
 #   dist-builds      for each target with downloads: its name, the configure
 #                    preset they build with, and which downloads: deb+static,
 #                    deb+archive or archive (packaging/dist)
@@ -41,9 +44,15 @@ else()
                 set(downloads deb+static)
             endif()
             list(APPEND items "${target} ${row_preset} ${downloads}")
+        elseif(LIST STREQUAL "rows")
+            foreach(field IN LISTS MULSHOW_TARGET_FIELDS)
+                string(TOLOWER "${field}" name)
+                string(REPLACE ";" " " value "${row_${name}}")
+                list(APPEND items "${target}\t${name}\t${value}")
+            endforeach()
         elseif(NOT LIST MATCHES "^(workflows|debian-packages|dist-builds)$")
             message(FATAL_ERROR "No list '${LIST}': set LIST to version, programs, targets, workflows, "
-                                "debian-packages or dist-builds")
+                                "debian-packages, dist-builds or rows")
         endif()
     endforeach()
     list(REMOVE_DUPLICATES items)
@@ -51,6 +60,5 @@ endif()
 if(NOT items)
     message(FATAL_ERROR "The list '${LIST}' is empty")
 endif()
-foreach(item IN LISTS items)
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${item}")
-endforeach()
+list(JOIN items "\n" text)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${text}")

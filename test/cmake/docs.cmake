@@ -28,8 +28,8 @@ if(MULSHOW_DOC_TESTS)
     endforeach()
 endif()
 
-add_test(NAME docs.targets COMMAND "${CMAKE_COMMAND}" -DCHECK=ON
-                                   -P "${PROJECT_SOURCE_DIR}/cmake/scripts/update_from_targets.cmake")
+add_test(NAME docs.targets COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/scripts/update_from_targets.py"
+                                   --check)
 
 set_tests_properties(docs.checker docs.manual_page docs.targets PROPERTIES LABELS docs)
 endblock()
