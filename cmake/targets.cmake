@@ -1,58 +1,44 @@
 # The table of targets: every platform this project builds for, one row each,
-# and every fact about a target that anything here needs. The toolchain files
-# read a target's compiler, flags and runner; compiler_options.cmake the
-# hardening its programs must carry, which test/ then checks; packaging/ its
-# downloads; scripts/list.cmake hands the table to CI and packaging/dist; and
-# scripts/update_from_targets.py writes the targets' presets
-# (cmake/presets/targets.json) and the table in doc/targets.md, which a test
-# keeps current. Adding a target means adding its row, then running
+# and every fact about a target that anything here needs (ARCHITECTURE.md
+# says what reads it). Adding a target means adding its row, then running
+# cmake/scripts/update_from_targets.py.
 #
-#   cmake/scripts/update_from_targets.py
-#
-# Each family of targets has a function that fills in what its targets share,
-# and fails on a word it does not know, naming the row and the word:
+# Each family has a function that fills in what its targets share, and fails
+# on a word it does not take or a value outside its set, naming the row:
 #
 #   linux_target(<target> <triple> <runner> <machine> <Debian status> <name> [options])
-#     ELF programs, LF line ends; target is linux-<Debian architecture>.
-#     Downloads: mulshow_<version>-1_<architecture>.deb with programs linked
-#     dynamically, as Debian wants, and mulshow-<version>-<target>.tar.gz with
-#     static-pie programs, which need no C library on the machine.
+#     ELF programs; target is linux-<Debian architecture>. Downloads:
+#     mulshow_<version>-1_<architecture>.deb with programs linked dynamically,
+#     as Debian wants, and mulshow-<version>-<target>.tar.gz with static ones.
 #   windows_target(<target> <triple> <runner> <machine> <download> <name> [options])
-#     PE programs (.exe), CR LF line ends; download mulshow-<version>-<download>.zip.
+#     PE programs (.exe), CR LF line ends; mulshow-<version>-<download>.zip.
 #   wasi_target(<target> <triple> <runner> <name> [options])
-#     WebAssembly modules (.wasm), LF line ends; download mulshow-<version>-<target>.tar.gz.
+#     WebAssembly modules (.wasm); mulshow-<version>-<target>.tar.gz.
 #
 # The columns:
-#   target     the name of its presets and workflow, and of its downloads
 #   triple     the GNU triple of its compiler, as Debian's packages name it
-#   runner     what runs its programs here: native, a qemu-user program
-#              (qemu-<name>), wine or node; none where nothing can (WHY_NOT_RUN)
-#   machine    what its programs must be, as their format's dump tool names it:
-#              readelf's Machine for ELF, objdump's file format for PE
-#   Debian status  release where Debian 12 releases the architecture, ports
-#              where it builds it as a Debian Port, none where it does not;
+#   runner     what runs its programs here: native, qemu-<name> (qemu-user),
+#              wine or node; none where nothing can (WHY_NOT_RUN says why)
+#   machine    what its programs must be: readelf's Machine for ELF,
+#              objdump's file format for PE
+#   Debian status  release, ports (a Debian Port) or none for Debian 12;
 #              UBUNTU where Ubuntu ships it too
-#   name       what it is, for people
-#
-# The options, where a target differs from its family:
-#   LOADS lib...        the only libraries (ELF, PE) or modules (WebAssembly)
-#                       its programs may load at start-up (linux: libc.so.6)
-#   HARDENING flag...   the protections its programs must carry, each of which
-#                       the build fails without: pie relro fortify
-#                       stack-protector (linux: all four); aslr dep
-#                       high-entropy-aslr (windows: given per row)
-#   FLAGS flag...       compiler flags it needs
-#   LINK_FLAGS flag...  linker flags of its released programs
+# The options, where a target differs from its family (Linux takes the first
+# five, Windows HARDENING, every family the rest):
+#   UBUNTU              Ubuntu ships the architecture
+#   LOADS lib...        the only libraries its programs may load (libc.so.6)
+#   HARDENING name...   the protections its programs must carry, or the build
+#                       fails: pie relro fortify stack-protector (Linux, all
+#                       four by default); aslr dep high-entropy-aslr (Windows)
+#   DYNAMIC_ARCHIVE why its .tar.gz holds the .deb's dynamic programs
+#   NO_STATIC_PIE why   its static programs are not position-independent
+#   FLAGS, LINK_FLAGS   compiler flags it needs; linker flags of its programs
 #   WORKFLOWS name...   the workflows that test it, when not one of its name
-#   PRESET name         the configure preset its downloads build with, when not
-#                       the one of its name
-#   DYNAMIC_ARCHIVE why its .tar.gz holds the .deb's dynamic programs, and why
-#   NO_STATIC_PIE why   its static programs are static but not position-independent
-#   WHY_NOT_RUN why     with runner none: why its programs cannot run here
-#   NO_DOWNLOAD why     it offers no download, and why
-#   DEBIAN_PACKAGES package...  what it needs to build and test beside the
-#                       test suite's own packages (linux: g++-<triple>;
-#                       windows: MinGW-w64's; and the runner's)
+#   PRESET name         the configure preset of its downloads, when not its own
+#   WHY_NOT_RUN why     with runner none: why nothing here runs its programs
+#   NO_DOWNLOAD why     why it offers no download
+#   DEBIAN_PACKAGES ... what it needs beside the test suite's own packages and
+#                       its family's compiler and runner
 
 include_guard(GLOBAL)
 
@@ -60,10 +46,9 @@ set(MULSHOW_TARGET_FIELDS
     NAME TRIPLE RUNNER MACHINE LOADS HARDENING FLAGS LINK_FLAGS FAMILY FORMAT SUFFIX LINE_ENDING TOOLCHAIN
     DEBIAN_ARCHITECTURE DEBIAN_STATUS UBUNTU DOWNLOAD PACKAGES WORKFLOWS PRESET DYNAMIC_ARCHIVE NO_STATIC_PIE
     WHY_NOT_RUN NO_DOWNLOAD DEBIAN_PACKAGES)
-# The options of a row, as cmake_parse_arguments takes them.
-set(MULSHOW_ROW_FLAGS UBUNTU)
-set(MULSHOW_ROW_WORDS PRESET DYNAMIC_ARCHIVE NO_STATIC_PIE WHY_NOT_RUN NO_DOWNLOAD)
-set(MULSHOW_ROW_LISTS LOADS HARDENING FLAGS LINK_FLAGS WORKFLOWS DEBIAN_PACKAGES)
+# The options that every family takes, as cmake_parse_arguments takes them.
+set(MULSHOW_ROW_WORDS PRESET WHY_NOT_RUN NO_DOWNLOAD)
+set(MULSHOW_ROW_LISTS FLAGS LINK_FLAGS WORKFLOWS DEBIAN_PACKAGES)
 
 # Fails, naming the row, when `value` is not one of the words after it.
 function(mulshow_expect_one_of target what value)
@@ -94,8 +79,7 @@ macro(mulshow_record_row target)
     endif()
     foreach(word IN LISTS row_DEBIAN_PACKAGES row_FLAGS row_LINK_FLAGS)
         if(NOT word MATCHES "^(-.+|[a-z0-9][a-z0-9+.-]+)$")
-            message(FATAL_ERROR "cmake/targets.cmake: ${target} has '${word}', which is neither a flag nor "
-                                "a Debian package")
+            message(FATAL_ERROR "cmake/targets.cmake: ${target} has '${word}', neither a flag nor a Debian package")
         endif()
     endforeach()
     if(row_RUNNER MATCHES "^qemu-")
@@ -133,7 +117,8 @@ foreach(index RANGE 1 ${count})
 endforeach()
 
 function(linux_target target TRIPLE RUNNER MACHINE DEBIAN_STATUS NAME)
-    cmake_parse_arguments(PARSE_ARGV 6 row "${MULSHOW_ROW_FLAGS}" "${MULSHOW_ROW_WORDS}" "${MULSHOW_ROW_LISTS}")
+    cmake_parse_arguments(PARSE_ARGV 6 row UBUNTU "${MULSHOW_ROW_WORDS};DYNAMIC_ARCHIVE;NO_STATIC_PIE"
+                          "${MULSHOW_ROW_LISTS};LOADS;HARDENING")
     if(NOT target MATCHES "^linux-([a-z0-9]+)$")
         message(FATAL_ERROR "cmake/targets.cmake: a Linux target is named linux-<Debian architecture>, not ${target}")
     endif()
@@ -161,7 +146,7 @@ function(linux_target target TRIPLE RUNNER MACHINE DEBIAN_STATUS NAME)
 endfunction()
 
 function(windows_target target TRIPLE RUNNER MACHINE DOWNLOAD NAME)
-    cmake_parse_arguments(PARSE_ARGV 6 row "${MULSHOW_ROW_FLAGS}" "${MULSHOW_ROW_WORDS}" "${MULSHOW_ROW_LISTS}")
+    cmake_parse_arguments(PARSE_ARGV 6 row "" "${MULSHOW_ROW_WORDS}" "${MULSHOW_ROW_LISTS};HARDENING")
     set(known_hardening aslr dep high-entropy-aslr)
     string(REGEX MATCH "^[^-]+" architecture "${TRIPLE}")
     string(REPLACE "_" "-" architecture "${architecture}")
@@ -180,7 +165,7 @@ function(windows_target target TRIPLE RUNNER MACHINE DOWNLOAD NAME)
 endfunction()
 
 function(wasi_target target TRIPLE RUNNER NAME)
-    cmake_parse_arguments(PARSE_ARGV 4 row "${MULSHOW_ROW_FLAGS}" "${MULSHOW_ROW_WORDS}" "${MULSHOW_ROW_LISTS}")
+    cmake_parse_arguments(PARSE_ARGV 4 row "" "${MULSHOW_ROW_WORDS}" "${MULSHOW_ROW_LISTS}")
     set(known_hardening "")
     foreach(field IN ITEMS TRIPLE RUNNER NAME)
         set(row_${field} "${${field}}")
