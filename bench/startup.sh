@@ -31,12 +31,6 @@ readonly dynamic_budget=1.05 static_budget=0.50
 read_list programs
 readonly programs=("${list[@]}")
 
-# awk prints each program's lines as test/expected/ holds them.
-declare -A awk_program=()
-for program in "${programs[@]}"; do
-    awk_program[$program]="BEGIN { while ((getline line < \"test/expected/$program.txt\") > 0) print line }"
-done
-
 echo "Building the optimized and the static programs..." >&2
 {
     cmake --preset release
@@ -58,14 +52,16 @@ commands=("/bin/true")
 for program in "${programs[@]}"; do
     optimized="build/release/programs/$program/$program"
     static="build/static/programs/$program/$program"
-    if ! cmp -s <(awk "${awk_program[$program]}") <("$optimized"); then
-        echo "awk does not print what $program prints; fix the awk program first" >&2
+    # awk prints the program's lines as test/expected/ holds them.
+    awk_program="BEGIN { while ((getline line < \"test/expected/$program.txt\") > 0) print line }"
+    if ! cmp -s <(awk "$awk_program") <("$optimized"); then
+        echo "$program does not print test/expected/$program.txt" >&2
         exit 1
     fi
     labels+=("$program" "$program, static" "$awk_name, $program's lines")
     row_programs+=("$optimized" "$static" awk)
-    row_awk_programs+=("" "" "${awk_program[$program]}")
-    commands+=("$optimized" "$static" "awk '${awk_program[$program]}'")
+    row_awk_programs+=("" "" "$awk_program")
+    commands+=("$optimized" "$static" "awk '$awk_program'")
 done
 
 # Runs the command of row $1 under the tool given by the other arguments.
