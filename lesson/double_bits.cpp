@@ -214,6 +214,38 @@ double special_product(double first, double second, std::uint64_t sign)
     return signed_one * 0.0;
 }
 
+void show_rounding(const std::string& dropped, bool away, std::uint64_t sign)
+{
+    const char* direction = away == (sign == 0) ? "up" : "down";
+    if (dropped.find('1') == std::string::npos) {
+        std::printf("nothing but zeros after |: the product is exact\n");
+    } else if (dropped[0] == '1' && dropped.find('1', 1) == std::string::npos) {
+        std::printf("after |, exactly one half of the last place: a tie, rounded %s, to the even last bit\n",
+                    direction);
+    } else {
+        std::printf("after |, %s one half of the last place: rounded %s\n",
+                    dropped[0] == '0' ? "less than" : "more than", direction);
+    }
+}
+
+// The exact product lies between two neighbouring doubles, one step apart: a
+// unit in the last place, or ulp. `dropped` says how far past the one toward
+// zero.
+void show_neighbours(double toward_zero, double chosen, int step_exponent, const std::string& dropped,
+                     std::uint64_t sign)
+{
+    const double away_from_zero =
+        std::nextafter(toward_zero, (sign == 0 ? 1.0 : -1.0) * std::numeric_limits<double>::infinity());
+    const double below = sign == 0 ? toward_zero : away_from_zero;
+    const double above = sign == 0 ? away_from_zero : toward_zero;
+    const double past_toward_zero = std::ldexp(static_cast<double>(value_of(first_bits(dropped, 63))), -63);
+    std::printf("\nbelow    = %.800g%s\n", below, below == chosen ? "  chosen" : "");
+    std::printf("above    = %.800g%s\n", above, above == chosen ? "  chosen" : "");
+    std::printf("a step   = 2^%d = %.17g\n", step_exponent, std::ldexp(1.0, step_exponent));
+    std::printf("the exact product lies %.4f of a step above the double below\n",
+                sign == 0 ? past_toward_zero : 1 - past_toward_zero);
+}
+
 // Multiplies two finite operands other than zero as the hardware does, shows
 // each step, and returns the product.
 double multiplied_product(const Fields& first_fields, const Fields& second_fields, std::uint64_t sign)
@@ -263,16 +295,7 @@ double multiplied_product(const Fields& first_fields, const Fields& second_field
     const std::string dropped = after_first_bits(significand, kept);
     const bool away = rounds_away(toward_zero_bits, dropped);
     const std::string rounded = away ? plus_one(toward_zero_bits) : toward_zero_bits;
-    const char* direction = away == (sign == 0) ? "up" : "down";
-    if (dropped.find('1') == std::string::npos) {
-        std::printf("nothing but zeros after |: the product is exact\n");
-    } else if (dropped[0] == '1' && dropped.find('1', 1) == std::string::npos) {
-        std::printf("after |, exactly one half of the last place: a tie, rounded %s, to the even last bit\n",
-                    direction);
-    } else {
-        std::printf("after |, %s one half of the last place: rounded %s\n",
-                    dropped[0] == '0' ? "less than" : "more than", direction);
-    }
+    show_rounding(dropped, away, sign);
 
     // The result is its kept bits, a whole number, times the weight of the
     // last one; ldexp scales without rounding, or gives infinity past the
@@ -285,19 +308,9 @@ double multiplied_product(const Fields& first_fields, const Fields& second_field
                     largest_exponent);
     }
     if (dropped.find('1') != std::string::npos && exponent <= largest_exponent) {
-        // The exact product lies between two neighbouring doubles, one step
-        // apart: a unit in the last place, or ulp.
         const double toward_zero =
             signed_one * std::ldexp(static_cast<double>(value_of(toward_zero_bits)), step_exponent);
-        const double away_from_zero = std::nextafter(toward_zero, signed_one * std::numeric_limits<double>::infinity());
-        const double below = sign == 0 ? toward_zero : away_from_zero;
-        const double above = sign == 0 ? away_from_zero : toward_zero;
-        const double past_toward_zero = std::ldexp(static_cast<double>(value_of(first_bits(dropped, 63))), -63);
-        std::printf("\nbelow    = %.800g%s\n", below, below == chosen ? "  chosen" : "");
-        std::printf("above    = %.800g%s\n", above, above == chosen ? "  chosen" : "");
-        std::printf("a step   = 2^%d = %.17g\n", step_exponent, std::ldexp(1.0, step_exponent));
-        std::printf("the exact product lies %.4f of a step above the double below\n",
-                    sign == 0 ? past_toward_zero : 1 - past_toward_zero);
+        show_neighbours(toward_zero, chosen, step_exponent, dropped, sign);
         show_x87(significand, kept, rounded, sign);
     }
     std::printf("\n");
