@@ -23,8 +23,9 @@ In lesson/machines.md.in a line `<!-- listings: TARGET... -->` starts a
 section: the listings of those targets go there, and each name in bold code
 (**`mul`**) in the prose after it, up to the next heading, must be in each
 one. Targets
-that no section names go at the end, under their own heading, so a target new
-to the table needs no prose to be shown.
+that no section names go under a heading of their own, where the line
+`<!-- listings of the other targets -->` stands or else at the end, so that a
+target new to the table needs no prose to be shown.
 """
 
 import difflib
@@ -43,7 +44,7 @@ ROUTINES = ("polsmos", "polsmos2")
 
 SECTION = re.compile(r"^<!-- listings: ([^>]*) -->$", re.MULTILINE)
 LISTING = re.compile(r"^<!-- listing of (\S+) -->\n\*\*\1\*\*\n\n```text\n(.*?)```\n", re.MULTILINE | re.DOTALL)
-OTHERS_HEADING = "## Other targets"
+OTHERS = "<!-- listings of the other targets -->\n"
 GENERATED_NOTE = ("<!-- Made by lesson/listings.py from lesson/machines.md.in and each target's build: "
                   "edit those, not this file. -->\n")
 
@@ -170,8 +171,9 @@ def render(template, listings, targets):
     page = GENERATED_NOTE + SECTION.sub(section, template)
     others = [target for target in targets if target not in placed]
     if others:
-        page += f"\n{OTHERS_HEADING}\n\nNo paragraph speaks of these yet.\n\n" + "\n".join(map(block, others))
-    return page
+        shown = "## Other targets\n\nNo paragraph speaks of these yet.\n\n" + "\n".join(map(block, others)) + "\n"
+        page = page.replace(OTHERS, shown) if OTHERS in page else page + "\n" + shown
+    return page.replace(OTHERS, "")
 
 
 def table_targets(cmake):
