@@ -79,7 +79,10 @@ def objdump_sizes(dump, objects):
     PE does not), so that the padding after a function is left out."""
     sizes = {}
     for line in run([dump[0], "-t", "-C", *objects]).splitlines():
-        match = re.match(r"^([0-9a-f]+) .* F \S+\s+([0-9a-f]+) (.*)$", line)
+        # Address, flags, section, size, on Alpha st_other, name. A function of
+        # another section, such as a descriptor of 64-bit POWER's .opd, has no
+        # instructions to cut.
+        match = re.match(r"^([0-9a-f]+) .* F \.text\S*\s+([0-9a-f]+)(?: 0x[0-9a-f]+)? (.*)$", line)
         if match and routine_of(match.group(3)):
             sizes[routine_of(match.group(3))] = (int(match.group(1), 16), int(match.group(2), 16))
     return sizes
