@@ -5,6 +5,10 @@
 // format, so a product of two doubles taken as long doubles and then converted
 // to double is rounded as x87 rounds it.
 //
+// Two roundings differ from one only where x87's extra bits round to exactly
+// one half, and the tie then goes to the even double rather than the nearer
+// one: the program prints how often that is expected beside the count.
+//
 // The operands are random doubles in [1, 2). std::mt19937_64's sequence is
 // fixed by the C++ standard, so with a fixed seed every run counts the same
 // pairs.
@@ -53,5 +57,9 @@ int main()
     }
     std::printf("%ld of %ld products differ: 1 in %.0f\n", differing, pair_count,
                 static_cast<double>(pair_count) / static_cast<double>(differing));
+    constexpr int x87_extra_bits = std::numeric_limits<long double>::digits - std::numeric_limits<double>::digits;
+    std::printf("expected: about 1 in 2^%d = %d, as x87's %d extra bits round to one half 1 time in 2^%d, and the tie "
+                "goes the wrong way 1 time in 2\n",
+                x87_extra_bits + 1, 1 << (x87_extra_bits + 1), x87_extra_bits, x87_extra_bits);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,9 +23,18 @@ namespace {
 
 std::int32_t read_operand(std::string_view text)
 {
+    // from_chars reads no plus sign, which a learner may well type.
+    const bool plus = text.starts_with('+');
+    const std::string_view digits = plus ? text.substr(1) : text;
     std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), std::to_address(text.end()), value);
-    if (error != std::errc{} || end != std::to_address(text.end())) {
+    const auto [end, error] = std::from_chars(digits.data(), std::to_address(digits.end()), value);
+    const bool whole = end == std::to_address(digits.end()) && !(plus && digits.starts_with('-'));
+    if (whole && error == std::errc::result_out_of_range) {
+        std::fprintf(stderr, "int_bits: %s is outside the 32-bit range, %d to %d\n", std::string(text).c_str(),
+                     std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+        std::exit(2);
+    }
+    if (!whole || error != std::errc{}) {
         std::fprintf(stderr, "int_bits: not a 32-bit integer: %s\n", std::string(text).c_str());
         std::exit(2);
     }
