@@ -1,6 +1,8 @@
 // Every figure the page shows for random operands of every size, from
-// subnormal to overflow, against what expected_values.py --random works out,
-// typed into the fields of one page one case after another.
+// subnormal to overflow, and for random products near overflow, subnormal
+// ones and ties, against what expected_values.py --random works out: the
+// texts, the summary's facts and the marks, typed into the fields of one page
+// one case after another.
 //
 //   node random.test.cjs <index.html> <expected.json>
 'use strict';
@@ -8,28 +10,23 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const { test } = require('node:test');
-const { INTEGER_IDS, REAL_IDS, FIELDS, argument, launch, openPage, texts, assertNoProblems } =
-    require('./browser.cjs');
+const { FIELDS, argument, launch, newPage, open, mismatches, assertNoProblems } = require('./browser.cjs');
 
 const cases = JSON.parse(fs.readFileSync(argument(1, 'the expected values'), 'utf8'));
 
 test(`${cases.length} random cases`, async () => {
     const browser = await launch();
-    const { page, problems } = await openPage(browser);
-    const mismatches = [];
+    const { page, problems } = await newPage(browser);
+    await open(page);
+    const found = [];
     for (const testCase of cases) {
         for (const field of FIELDS) {
             await page.locator(`#${field}`).fill(testCase[field]);
         }
-        const shown = await texts(page, [...INTEGER_IDS, ...REAL_IDS]);
-        for (const [id, expected] of Object.entries(testCase.expected)) {
-            if (shown[id] !== expected) {
-                mismatches.push(`${testCase.a} x ${testCase.b}, ${testCase.i} x ${testCase.j}: #${id} is ` +
-                    `${shown[id]}, not ${expected}`);
-            }
-        }
+        const operands = `${testCase.a} x ${testCase.b}, ${testCase.i} x ${testCase.j}`;
+        found.push(...(await mismatches(page, testCase)).map((mismatch) => `${operands}: ${mismatch}`));
     }
-    assert.deepEqual(mismatches, []);
+    assert.deepEqual(found, []);
     assertNoProblems(problems);
     await browser.close();
 });
