@@ -607,7 +607,7 @@
         element('above-mark').classList.toggle('chosen', !chosenBelow);
         const overflow = product.kind === 'inf' ? ', infinity: overflow' : '';
         const how = steps.tie ? 'The exact product lies halfway between two doubles, a tie, settled to even:'
-            : 'polsmos2 rounds the exact product once, to the nearer double:';
+            : 'Rounded once, to the nearer double:';
         return `${how} polsmos2 returns the one ${chosenBelow ? 'below' : 'above'}${overflow}.${subnormal}${x87Sentence}`;
     }
 

@@ -98,3 +98,19 @@ test('the Tab key reaches every field and button, and the keyboard changes the o
     await page.keyboard.press('Space');
     assert.equal(await page.locator('#j').inputValue(), '101');
 });
+
+test('every link of the page leads to a file shipped beside it, and to the heading it names', async () => {
+    await open(page);
+    const links = await page.locator('a[href]').evaluateAll((anchors) => anchors.map((anchor) => anchor.href));
+    assert.ok(links.some((link) => link.includes('#stage-2')) && links.some((link) => link.includes('#stage-3')),
+        'the page links to the lesson\'s stages 2 and 3');
+    for (const link of links) {
+        await page.goto(link);
+        const target = new URL(link).hash.slice(1);
+        if (target) {
+            assert.equal(await page.locator(`[id="${target}"]`).count(), 1, `${link} has its heading`);
+        } else {
+            assert.ok((await page.locator('h1').count()) > 0, `${link} is a page`);
+        }
+    }
+});
