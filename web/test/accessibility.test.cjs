@@ -23,8 +23,8 @@ before(async () => {
     ({ page, problems } = await newPage(browser));
 });
 after(async () => {
-    assertNoProblems(problems);
     await browser.close();
+    assertNoProblems(problems);
 });
 
 async function violations() {

@@ -46,8 +46,8 @@ before(async () => {
     defaults = await shown(page);
 });
 after(async () => {
-    assertNoProblems(problems);
     await browser.close();
+    assertNoProblems(problems);
 });
 
 async function assertRejected(field, message) {

@@ -61,8 +61,8 @@ before(async () => {
     ({ page, problems } = await newPage(browser));
 });
 after(async () => {
-    assertNoProblems(problems);
     await browser.close();
+    assertNoProblems(problems);
 });
 
 const pick = (figures, ids) => Object.fromEntries(ids.map((id) => [id, figures[id]]));

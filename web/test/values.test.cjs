@@ -23,8 +23,8 @@ before(async () => {
     ({ page, problems } = await newPage(browser));
 });
 after(async () => {
-    assertNoProblems(problems);
     await browser.close();
+    assertNoProblems(problems);
 });
 
 // The bits of a double in three runs, coloured apart; the low 32 bits of the
