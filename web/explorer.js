@@ -424,7 +424,7 @@
         const { sign, biased } = doubleFields(bits);
         const { kind, e } = describeDouble(bits);
         const text = binary(bits, 64);
-        const exponent = biased === 0 ? `${text.slice(1, 12)} (0: ${e} as for 1)`
+        const exponent = biased === 0 ? `${text.slice(1, 12)} = 0: no hidden 1, and e = ${e}`
             : `${text.slice(1, 12)} = ${BIAS} + ${biased - BIAS}`;
         if (kind === 'infinity' || kind === 'NaN') {
             return `sign ${sign}, exponent ${text.slice(1, 12)} = ${BIAS} + ${biased - BIAS}, all ones: ` +
