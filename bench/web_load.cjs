@@ -89,7 +89,7 @@ async function main() {
     console.log(`${'the page'.padEnd(14)} ${String(total).padStart(6)} bytes, ${gzipped} with each file gzipped`);
     const module = path.join(buildDir, 'web', 'multiply.wasm');
     console.log(`${'multiply.wasm'.padEnd(14)} ${String(fs.statSync(module).size).padStart(6)} bytes` +
-        ', embedded in module.js');
+        ', embedded in index.html');
 }
 
 main().catch((error) => {
