@@ -1,27 +1,33 @@
-// What the page is for a person: axe-core finds no violation, every control
-// has a label, the keyboard reaches each field and can change it, and a
-// screenshot of the page lands in the output folder, to be looked at.
+// What the page is for a person who uses a screen reader or the keyboard:
+// axe-core finds no violation, every control has a name, the results are
+// announced, and the keyboard reaches every field and button and can change
+// the operands with them.
 //
-//   node accessibility.test.cjs <index.html> <output folder>
+//   node accessibility.test.cjs <index.html>
 'use strict';
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const path = require('node:path');
 const { after, before, test } = require('node:test');
-const { FIELDS, argument, launch, openPage, assertNoProblems } = require('./browser.cjs');
+const { FIELDS, launch, newPage, open, assertNoProblems } = require('./browser.cjs');
 
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const INPUTS = [...FIELDS, 'a-hex', 'b-hex'];
+const STEP_BUTTONS = FIELDS.flatMap((field) => [`${field}-prev`, `${field}-next`]);
 
 let browser;
+let page;
+let problems;
 before(async () => {
     browser = await launch();
+    ({ page, problems } = await newPage(browser));
 });
 after(async () => {
     await browser.close();
+    assertNoProblems(problems);
 });
 
-async function violations(page) {
+async function violations() {
     await page.addScriptTag({ content: AXE });
     // axe would fetch the style sheet for some checks, which a page opened
     // from a file may not do.
@@ -30,60 +36,81 @@ async function violations(page) {
         .map((node) => node.target.join(' ')).join(', ')})`);
 }
 
-test('axe-core finds no violation, with the results shown and with every field rejected', async () => {
-    for (const query of [undefined, { a: 'abc', b: '', i: '2147483648', j: 'x' }]) {
-        const { page, problems } = await openPage(browser, query);
-        assert.deepEqual(await violations(page), []);
-        assertNoProblems(problems);
-        await page.close();
+test('axe-core finds no violation: results shown, a tie, a NaN, overflow, and every field rejected', async () => {
+    for (const query of [undefined, { a: '3', b: '1.0000000000000007' }, { a: 'nan', b: '1e999' },
+        { a: '1e300', b: '1e10' }, { a: 'abc', b: '', i: '2147483648', j: 'x' }]) {
+        await open(page, query);
+        assert.deepEqual(await violations(), []);
     }
 });
 
-test('every control has a label', async () => {
-    const { page, problems } = await openPage(browser);
-    const controls = await page.locator('input, select, textarea, button').evaluateAll((elements) =>
-        elements.map((control) => [control.id, [...control.labels].map((label) => label.textContent.trim())]));
-    assert.deepEqual(controls.map(([id]) => id).sort(), [...FIELDS].sort());
-    for (const [id, labels] of controls) {
+test('every input has one label, every button a name, and the bits one button each', async () => {
+    await open(page);
+    const inputs = await page.locator('input').evaluateAll((elements) =>
+        elements.map((input) => [input.id, [...input.labels].map((label) => label.textContent.trim())]));
+    assert.deepEqual(inputs.map(([id]) => id).sort(), [...INPUTS].sort());
+    for (const [id, labels] of inputs) {
         assert.equal(labels.length, 1, `#${id} has one label`);
         assert.notEqual(labels[0], '', `#${id}'s label has text`);
     }
-    assertNoProblems(problems);
-    await page.close();
+    const unnamed = await page.locator('button').evaluateAll((buttons) =>
+        buttons.filter((button) => !(button.getAttribute('aria-label') || button.textContent).trim()).length);
+    assert.equal(unnamed, 0);
+    for (const [id, width] of [['a-bits', 64], ['b-bits', 64], ['i-bits', 32], ['j-bits', 32]]) {
+        assert.equal(await page.locator(`#${id} button`).count(), width, `#${id}: a button per bit`);
+    }
 });
 
-test('the Tab key reaches every field, and what is typed there changes the page', async () => {
-    const { page, problems } = await openPage(browser);
-    const reached = [];
-    for (let press = 0; press < 20 && reached.length < FIELDS.length; press += 1) {
+test('the summary is a polite live region, and the notes of strtod\'s reading are status messages', async () => {
+    await open(page);
+    assert.equal(await page.locator('#rounding-summary').getAttribute('aria-live'), 'polite');
+    for (const note of ['a-note', 'b-note']) {
+        assert.equal(await page.locator(`#${note}`).getAttribute('role'), 'status');
+    }
+});
+
+test('the Tab key reaches every field and button, and the keyboard changes the operands', async () => {
+    await open(page);
+    const controls = await page.locator('input, button').count();
+    const reached = new Set();
+    for (let press = 0; press < controls + 5; press += 1) {
         await page.keyboard.press('Tab');
-        const id = await page.evaluate(() => document.activeElement.id);
-        if (FIELDS.includes(id) && !reached.includes(id)) {
-            reached.push(id);
+        const name = await page.evaluate(() => {
+            const active = document.activeElement;
+            return active.matches('input, button') ? active.id || `${active.closest('[id]').id} bit ${active.dataset.place}`
+                : null;
+        });
+        if (name) {
+            reached.add(name);
         }
     }
-    assert.deepEqual([...reached].sort(), [...FIELDS].sort());
+    for (const id of [...INPUTS, ...STEP_BUTTONS, 'a-bits bit 0', 'b-bits bit 63', 'i-bits bit 31', 'j-bits bit 0']) {
+        assert.ok(reached.has(id), `Tab reaches ${id}`);
+    }
+    assert.equal(reached.size, controls, 'Tab reaches every control');
 
-    await page.keyboard.press('Shift+Tab');
-    const field = await page.evaluate(() => document.activeElement.id);
+    await page.locator('#b').focus();
     const product = await page.locator('#real-product').textContent();
-    const integerProduct = await page.locator('#int-product').textContent();
     await page.keyboard.press('End');
     await page.keyboard.type('1');
-    const changed = field === 'a' || field === 'b' ? '#real-product' : '#int-product';
-    assert.notEqual(await page.locator(changed).textContent(), changed === '#real-product' ? product : integerProduct);
-    assertNoProblems(problems);
-    await page.close();
+    assert.notEqual(await page.locator('#real-product').textContent(), product);
+    await page.locator('#j-bits button >> nth=31').focus();
+    await page.keyboard.press('Space');
+    assert.equal(await page.locator('#j').inputValue(), '101');
 });
 
-test('a screenshot of the page', async () => {
-    const output = argument(1, 'the output folder');
-    fs.mkdirSync(output, { recursive: true });
-    const { page, problems } = await openPage(browser, { a: '30.68', b: '26.432', i: '2147483647', j: '2' });
-    await page.setViewportSize({ width: 1100, height: 900 });
-    const file = path.join(output, 'explorer.png');
-    await page.screenshot({ path: file, fullPage: true });
-    assert.ok(fs.statSync(file).size > 0);
-    assertNoProblems(problems);
-    await page.close();
+test('every link of the page leads to a file shipped beside it, and to the heading it names', async () => {
+    await open(page);
+    const links = await page.locator('a[href]').evaluateAll((anchors) => anchors.map((anchor) => anchor.href));
+    assert.ok(links.some((link) => link.includes('#stage-2')) && links.some((link) => link.includes('#stage-3')),
+        'the page links to the lesson\'s stages 2 and 3');
+    for (const link of links) {
+        await page.goto(link);
+        const target = new URL(link).hash.slice(1);
+        if (target) {
+            assert.equal(await page.locator(`[id="${target}"]`).count(), 1, `${link} has its heading`);
+        } else {
+            assert.ok((await page.locator('h1').count()) > 0, `${link} is a page`);
+        }
+    }
 });

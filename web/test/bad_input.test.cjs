@@ -8,16 +8,18 @@
 
 const assert = require('node:assert/strict');
 const { after, before, describe, test } = require('node:test');
-const { INTEGER_IDS, REAL_IDS, launch, openPage, texts, typeInto, assertNoProblems } = require('./browser.cjs');
+const { launch, newPage, open, shown, typeInto, assertNoProblems } = require('./browser.cjs');
 
 // Each row: the field, the text, and what its message must say.
 const BAD_INPUT = [
     ['a', 'abc', /Not a number/],
     ['a', '1e', /exponent has no digits/],
     ['a', '', /Enter a number/],
+    ['a', '0x', /Not a number/],
     ['b', '1.2.3', /Not a number/],
     ['b', '-1.5e+', /exponent has no digits/],
     ['b', ' ', /Enter a number/],
+    ['b', '0x1p', /Not a number/],
     ['i', 'abc', /Not a whole number/],
     ['i', '1e', /Not a whole number/],
     ['i', '2147483648', /Out of range: .* from -2147483648 to 2147483647/],
@@ -28,55 +30,66 @@ const BAD_INPUT = [
     ['j', '', /Enter a whole number/],
 ];
 
-const sectionIds = (field) => (['a', 'b'].includes(field) ? [REAL_IDS, INTEGER_IDS] : [INTEGER_IDS, REAL_IDS]);
+const sections = (field) => (['a', 'b'].includes(field) ? ['#reals', '#integers'] : ['#integers', '#reals']);
+// The results of a section, without its inputs.
+const results = async (page, section) => Object.fromEntries(Object.entries(await shown(page, section))
+    .filter(([id]) => !['a', 'b', 'i', 'j', 'a-hex', 'b-hex'].includes(id)));
 
 let browser;
+let page;
+let problems;
 let defaults;
 before(async () => {
     browser = await launch();
-    const { page } = await openPage(browser);
-    defaults = await texts(page, [...INTEGER_IDS, ...REAL_IDS]);
-    await page.close();
+    ({ page, problems } = await newPage(browser));
+    await open(page);
+    defaults = await shown(page);
 });
 after(async () => {
     await browser.close();
+    assertNoProblems(problems);
 });
 
-async function assertRejected(page, field, message) {
-    const [ownIds, otherIds] = sectionIds(field);
+async function assertRejected(field, message) {
+    const [own, other] = sections(field);
     const error = page.locator(`#${field}-error`);
     assert.match(await error.textContent(), message);
     assert.equal(await error.getAttribute('role'), 'alert');
     assert.equal(await page.locator(`#${field}`).getAttribute('aria-invalid'), 'true');
-    assert.ok(Object.values(await texts(page, ownIds)).every((text) => text === ''), 'results left standing');
-    const others = await texts(page, otherIds);
-    assert.deepEqual(others, Object.fromEntries(otherIds.map((id) => [id, defaults[id]])));
-}
-
-async function assertRecovered(page, field) {
-    assert.equal(await page.locator(`#${field}-error`).textContent(), '');
-    assert.equal(await page.locator(`#${field}`).getAttribute('aria-invalid'), null);
-    assert.deepEqual(await texts(page, [...INTEGER_IDS, ...REAL_IDS]), defaults);
+    const left = Object.entries(await results(page, own)).filter(([, text]) => text !== '');
+    assert.deepEqual(left, [], 'results left standing');
+    const others = await results(page, other);
+    assert.deepEqual(others, Object.fromEntries(Object.keys(others).map((id) => [id, defaults[id]])));
 }
 
 for (const [field, text, message] of BAD_INPUT) {
     describe(`#${field} = ${JSON.stringify(text)}`, () => {
         test('set in the address', async () => {
-            const { page, problems } = await openPage(browser, { [field]: text });
-            await assertRejected(page, field, message);
-            assertNoProblems(problems);
-            await page.close();
+            await open(page, { [field]: text });
+            await assertRejected(field, message);
         });
 
         test('typed, then put right', async () => {
-            const { page, problems } = await openPage(browser);
+            await open(page);
             const before = await page.locator(`#${field}`).inputValue();
             await typeInto(page, field, text);
-            await assertRejected(page, field, message);
+            await assertRejected(field, message);
             await typeInto(page, field, before);
-            await assertRecovered(page, field);
-            assertNoProblems(problems);
-            await page.close();
+            assert.equal(await page.locator(`#${field}-error`).textContent(), '');
+            assert.equal(await page.locator(`#${field}`).getAttribute('aria-invalid'), null);
+            assert.deepEqual(await shown(page), defaults);
         });
     });
 }
+
+test('hexadecimal text that is not a double\'s bits, pasted, is refused beside its operand, which stays', async () => {
+    for (const text of ['4035g', '40353333333333330', '-1', '']) {
+        await open(page);
+        await page.locator('#a-hex').fill(text);
+        assert.match(await page.locator('#a-error').textContent(), /Not a double's bits/);
+        assert.equal(await page.locator('#a').inputValue(), '21.2');
+        await typeInto(page, 'a-hex', '4035333333333333');
+        assert.equal(await page.locator('#a-error').textContent(), '');
+        assert.deepEqual(await shown(page), defaults);
+    }
+});

@@ -1,6 +1,7 @@
 // What the browser tests of the page share: Debian's Chromium driven by
-// playwright-core, the page opened from its file, and every console message
-// and uncaught error the page gives, which a test then expects to be none.
+// playwright-core, the page opened from its file, what it shows read back,
+// and every console message and uncaught error the page gives, which a test
+// then expects to be none.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -8,10 +9,6 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
 
-// The ids of the page's results, each section's apart.
-const INTEGER_IDS = ['i-bits', 'j-bits', 'int-exact', 'int-exact-bits', 'int-product', 'int-product-bits'];
-const REAL_IDS = ['a-bits', 'a-exact', 'b-bits', 'b-exact', 'real-exact', 'real-below', 'real-above', 'real-product',
-    'product-bits', 'real-printf', 'real-x87', 'real-float', 'steps-below', 'steps-above'];
 const FIELDS = ['a', 'b', 'i', 'j'];
 
 // The command line: node <test> <index.html> [more arguments...]
@@ -37,11 +34,11 @@ function pageAddress(query) {
     return address.href;
 }
 
-// Opens the page with the given operands in its address (an object, or none
-// for the defaults) and waits until it shows its results. `problems` collects
-// every console message of a level above info, and every uncaught error.
-async function openPage(browser, query) {
-    const page = await browser.newPage();
+// A page of the browser that a test file opens its addresses in, one after
+// another. `problems` collects every console message of a level above info,
+// and every uncaught error.
+async function newPage(browser, viewport) {
+    const page = await browser.newPage(viewport ? { viewport } : {});
     const problems = [];
     page.on('console', (message) => {
         if (!['log', 'info', 'debug'].includes(message.type())) {
@@ -49,18 +46,21 @@ async function openPage(browser, query) {
         }
     });
     page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
-    await page.goto(pageAddress(query));
-    await page.waitForSelector('body[data-ready="true"]');
     return { page, problems };
 }
 
-// The text of each element, by id.
-async function texts(page, ids) {
-    const result = {};
-    for (const id of ids) {
-        result[id] = await page.locator(`#${id}`).textContent();
-    }
-    return result;
+// Opens the page with the given operands in its address (an object, or none
+// for the defaults) and waits until it shows its results.
+async function open(page, query) {
+    await page.goto(pageAddress(query));
+    await page.waitForSelector('body[data-ready="true"]');
+}
+
+// What the page shows, by id: the text of each result (each element marked
+// data-out) and the value of each input.
+function shown(page, scope = 'main') {
+    return page.locator(scope).evaluate((root) => Object.fromEntries(
+        [...root.querySelectorAll('[data-out], input')].map((node) => [node.id, node.value ?? node.textContent])));
 }
 
 // Types text into a field as a person would, key by key, after emptying it.
@@ -70,8 +70,62 @@ async function typeInto(page, field, text) {
     await input.pressSequentially(text);
 }
 
+// Where each mark of the number line stands, from 0 (the double below) to 1
+// (the one above), or null for a mark not shown.
+function markPlaces(page) {
+    return page.locator('#number-line').evaluate((line) => Object.fromEntries(
+        [...line.querySelectorAll('.mark')].map((mark) => {
+            const box = mark.getBoundingClientRect();
+            const axis = line.getBoundingClientRect();
+            const seen = mark.checkVisibility() && axis.width > 0;
+            return [mark.id.replace('-mark', ''), seen ? (box.left - axis.left) / axis.width : null];
+        })));
+}
+
+// Every mismatch between what the page shows for a case and what
+// expected_values.py worked out: the text of each id, the facts that the
+// summary states, and the place of each mark, within a hundredth of a pixel
+// per hundred.
+async function mismatches(page, testCase) {
+    const found = [];
+    const texts = await shown(page);
+    for (const [id, expected] of Object.entries(testCase.expected)) {
+        const matches = testCase.patterns.includes(id) ? new RegExp(`^${expected}$`).test(texts[id])
+            : texts[id] === expected;
+        if (!matches) {
+            found.push(`#${id} is ${JSON.stringify(texts[id])}, not ${JSON.stringify(expected)}`);
+        }
+    }
+    const summary = texts['rounding-summary'];
+    const facts = testCase.summary;
+    const says = {
+        'the one polsmos2 returns': summary.match(/polsmos2 returns the one (below|above)/)?.[1] ?? null,
+        'a tie settled to even': /\btie\b/.test(summary) && /\beven\b/.test(summary),
+        'what x87 gives': /\banother\b/.test(summary) ? 'another' : /\bsame\b/.test(summary) ? 'same' : null,
+        'overflow': /\boverflow\b/.test(summary),
+        'subnormal': /\bsubnormal\b/.test(summary),
+    };
+    const meant = {
+        'the one polsmos2 returns': facts.chosen, 'a tie settled to even': facts.tie, 'what x87 gives': facts.x87,
+        'overflow': facts.overflow, 'subnormal': facts.subnormal,
+    };
+    for (const [fact, value] of Object.entries(meant)) {
+        if (says[fact] !== value) {
+            found.push(`the summary "${summary}" gives ${fact} as ${says[fact]}, not ${value}`);
+        }
+    }
+    const places = await markPlaces(page);
+    for (const [mark, place] of Object.entries(places)) {
+        const expected = testCase.marks[mark] ?? null;
+        if ((expected === null) !== (place === null) || Math.abs(place - expected) > 1e-4) {
+            found.push(`#${mark}-mark stands at ${place}, not ${expected}`);
+        }
+    }
+    return found;
+}
+
 function assertNoProblems(problems) {
     assert.deepEqual(problems, [], 'the page wrote to the console or threw');
 }
 
-module.exports = { INTEGER_IDS, REAL_IDS, FIELDS, argument, launch, openPage, texts, typeInto, assertNoProblems };
+module.exports = { FIELDS, argument, launch, newPage, open, shown, typeInto, mismatches, assertNoProblems };

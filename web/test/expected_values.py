@@ -1,29 +1,42 @@
 #!/usr/bin/env python3
 """Works out what the product explorer must show for each case of a table, apart from the page.
 
-Python reads the reals (float() rounds decimal text correctly, as strtod does)
-and multiplies them in hardware, as polsmos2 does; fractions.Fraction gives
-the exact values, decimal.Decimal every digit of them, and struct the bits.
-The x87 and float results are rounded here from exact fractions.
+Python reads the reals (float() and float.fromhex() round text correctly, as
+strtod does) and multiplies them in hardware, as polsmos2 does;
+fractions.Fraction gives the exact values, decimal.Decimal every digit of
+them, and struct the bits. The x87 and float results, the steps of the
+rounding and the places of the number line's marks are worked out here from
+exact fractions.
 
 usage: expected_values.py (CASES.json | --random COUNT) OUTPUT.json
 
 CASES.json is a list of objects with a name and the operands a, b, i and j
 as text; --random makes COUNT such cases, the same ones at every run, with
-reals of every size from subnormal to overflow. OUTPUT.json is the list of
-cases, each with "expected": the text of each element of the page, by id.
+reals of every size from subnormal to overflow, and products near overflow,
+subnormal products and ties. OUTPUT.json is the list of cases, each with
+"expected": the text of each element of the page (an input's value), by id;
+"patterns": the ids whose expected text is a regular expression, as for a
+NaN product, whose sign IEEE 754 leaves open; "summary": the facts that the
+summary must state; and "marks": each mark of the number line shown, with
+its place from 0 (the double below) to 1 (the one above).
 """
 
 import decimal
 import json
 import math
 import random
+import re
 import struct
 import sys
 from fractions import Fraction
 
 DOUBLE_MAX = sys.float_info.max
+SMALLEST_NORMAL = sys.float_info.min
+OVERFLOW = Fraction(2) ** 1024
 INT32_RANGE = range(-2**31, 2**31)
+# What the page shows for a NaN product's sign and payload: any.
+NAN_PATTERNS = {"real-product": "-?nan", "real-printf": "-?nan", "product-bits": "[01] 1{11} 1[01]{51}",
+                "product-hex": "[7f]ff[8-9a-f][0-9a-f]{12}"}
 
 
 def sign_bit(x):
@@ -51,9 +64,31 @@ def double_text(x):
     return decimal_text(Fraction(x), sign_bit(x))
 
 
+def computed_text(x):
+    """A result worked out rather than returned by polsmos2: a NaN has no sign."""
+    return "nan" if math.isnan(x) else double_text(x)
+
+
+def bits_of(x):
+    return struct.unpack(">Q", struct.pack(">d", x))[0]
+
+
 def double_bits(x):
-    bits = format(struct.unpack(">Q", struct.pack(">d", x))[0], "064b")
+    bits = format(bits_of(x), "064b")
     return f"{bits[0]} {bits[1:12]} {bits[12:]}"
+
+
+def kind_and_exponent(x):
+    """The kind of a double, and its e: 1.f x 2^e for a normal one, -1022 for a subnormal one or a zero."""
+    if math.isnan(x):
+        return "NaN", "none"
+    if math.isinf(x):
+        return "infinity", "none"
+    if x == 0:
+        return "zero", "-1022"
+    if abs(x) < SMALLEST_NORMAL:
+        return "subnormal", "-1022"
+    return "normal", str(math.frexp(x)[1] - 1)
 
 
 def round_fraction(value, precision, emin=None, emax=None):
@@ -70,7 +105,7 @@ def round_fraction(value, precision, emin=None, emax=None):
     quantum = Fraction(2) ** (exponent - precision + 1)
     rounded = round(magnitude / quantum) * quantum
     if emax is not None and rounded >= Fraction(2) ** (emax + 1):
-        return math.copysign(math.inf, value)
+        return -math.inf if value < 0 else math.inf
     return rounded if value > 0 else -rounded
 
 
@@ -78,27 +113,18 @@ def to_float32(value):
     return round_fraction(value, 24, -126, 127)
 
 
-def float32_of_text(text):
-    """A decimal text rounded once to the nearest float, as the compiler reads 21.2f."""
-    x = float(text)
+def float32_of_double(x):
+    """static_cast<float>(x): the double rounded to the nearest float."""
     if math.isinf(x) or math.isnan(x) or x == 0:
         return x
-    return math.copysign(float(to_float32(Fraction(text))), x)
-
-
-def product_nan_sign(a, b):
-    """The sign of a NaN product: a NaN operand's own, the first one's if both are; otherwise (infinity
-    times zero) x86's default NaN, which is negative."""
-    for x in (a, b):
-        if math.isnan(x):
-            return sign_bit(x)
-    return True
+    return math.copysign(float(to_float32(Fraction(x))), x)
 
 
 def special_product(a, b):
-    """The product of two specials or of a special and a number, or None for two finite operands."""
+    """The product of two specials or of a special and a number, or None for two finite operands.
+    A NaN product's sign is left to the machine, so it is given here as a positive NaN."""
     if math.isnan(a) or math.isnan(b) or (math.isinf(a) and b == 0) or (math.isinf(b) and a == 0):
-        return math.copysign(math.nan, -1.0 if product_nan_sign(a, b) else 1.0)
+        return math.nan
     if math.isinf(a) or math.isinf(b):
         return math.copysign(math.inf, -1.0 if sign_bit(a) != sign_bit(b) else 1.0)
     return None
@@ -116,11 +142,15 @@ def neighbours(exact, product):
     return math.nextafter(product, -math.inf), product
 
 
+def extended(exact):
+    """x87's first rounding: to a 64-bit significand with an unbounded exponent."""
+    return round_fraction(exact, 64)
+
+
 def x87_double(exact, negative):
     """Rounded to a 64-bit significand with an unbounded exponent, then to a double."""
-    extended = round_fraction(exact, 64)
     try:
-        result = float(extended)
+        result = float(extended(exact))
     except OverflowError:
         result = math.inf
     if result == 0:
@@ -128,53 +158,119 @@ def x87_double(exact, negative):
     return math.copysign(result, -1.0 if negative else 1.0)
 
 
+def short_steps(value):
+    """A distance in steps: its exact decimal up to five decimals, else rounded to four, halves up."""
+    text = decimal_text(value)
+    if len(text.partition(".")[2]) <= 5:
+        return text
+    tens_of_thousandths = (math.floor(value * 20000) + 1) // 2
+    return f"{tens_of_thousandths // 10000}.{tens_of_thousandths % 10000:04d}"
+
+
+def significand_steps(a, b, product):
+    """The integer significands multiplied, the cut where the product's double ends, and the guard,
+    round and sticky bits below it; checked against the hardware's product."""
+    def significand(x):
+        bits = bits_of(x)
+        biased, fraction = (bits >> 52) & 0x7FF, bits & (2**52 - 1)
+        return (fraction, -1022) if biased == 0 else (fraction | 2**52, biased - 1023)
+
+    (a_m, a_e), (b_m, b_e) = significand(a), significand(b)
+    p = a_m * b_m
+    if p == 0:
+        return {"significand-product": "0", "guard-bit": "0", "round-bit": "0", "sticky-bit": "0"}, False
+    scale = a_e + b_e - 104
+    quantum = max(p.bit_length() - 1 + scale - 52, -1074)
+    cut = quantum - scale
+    digits = format(p, "b").zfill(max(106, cut))
+    below = [int(digit) for digit in digits[len(digits) - cut:]]
+    guard, round_bit, sticky = (below + [0, 0])[0], (below + [0, 0])[1], int(any(below[2:]))
+    kept = p >> cut
+    up = guard and (round_bit or sticky or kept & 1)
+    rounded = Fraction(kept + up) * Fraction(2) ** quantum
+    assert math.isinf(product) or rounded == abs(Fraction(product)), f"{a} x {b}: the steps miss the product"
+    return ({"significand-product": digits[:len(digits) - cut] + "|" + digits[len(digits) - cut:],
+             "guard-bit": str(guard), "round-bit": str(round_bit), "sticky-bit": str(sticky)},
+            guard == 1 and round_bit == 0 and sticky == 0)
+
+
 def real_values(a_text, b_text):
-    a, b = float(a_text), float(b_text)
+    """The page's text for each id, the facts of its summary, and the places of its marks."""
+    a, b = read_double(a_text), read_double(b_text)
     product = a * b
     values = {
         "a-bits": double_bits(a),
         "a-exact": double_text(a),
+        "a-hex": format(bits_of(a), "016x"),
         "b-bits": double_bits(b),
         "b-exact": double_text(b),
+        "b-hex": format(bits_of(b), "016x"),
         "real-product": double_text(product),
         "product-bits": double_bits(product),
+        "product-hex": format(bits_of(product), "016x"),
         "real-printf": special_text(product) if not math.isfinite(product) else "%.3f" % product,
     }
-    a_float, b_float = float32_of_text(a_text), float32_of_text(b_text)
+    for name, x in (("a", a), ("b", b), ("product", product)):
+        values[f"{name}-kind"], values[f"{name}-exponent"] = kind_and_exponent(x)
+    a_float, b_float = float32_of_double(a), float32_of_double(b)
     special_float = special_product(a_float, b_float)
     if special_float is not None:
-        values["real-float"] = special_text(special_float)
+        values["real-float"] = computed_text(special_float)
     else:
         float_product = to_float32(Fraction(a_float) * Fraction(b_float))
         negative = sign_bit(a_float) != sign_bit(b_float)
         values["real-float"] = (special_text(float_product) if isinstance(float_product, float)
                                 else decimal_text(float_product, negative))
+    summary = {"chosen": None, "tie": False, "x87": "same", "overflow": False,
+               "subnormal": kind_and_exponent(product)[0] == "subnormal"}
 
     special = special_product(a, b)
     if special is not None:
-        text = special_text(special)
+        text = computed_text(special)
         values.update({"real-exact": text, "real-below": text, "real-above": text, "real-x87": text,
-                       "steps-below": "", "steps-above": ""})
-        return values
+                       "x87-extended": text, "steps-below": "", "steps-above": "", "steps-below-short": "",
+                       "steps-above-short": "", "significand-product": "", "guard-bit": "", "round-bit": "",
+                       "sticky-bit": ""})
+        return values, summary, {}
 
     negative = sign_bit(a) != sign_bit(b)
     exact = Fraction(a) * Fraction(b)
     below, above = neighbours(exact, product)
+    x87 = x87_double(exact, negative)
+    steps, tie = significand_steps(a, b, product)
+    values.update(steps)
     values.update({
         "real-exact": decimal_text(exact, negative),
         "real-below": double_text(below),
         "real-above": double_text(above),
-        "real-x87": double_text(x87_double(exact, negative)),
+        "real-x87": double_text(x87),
+        "x87-extended": decimal_text(extended(exact), negative),
     })
-    if math.isinf(below) or math.isinf(above):
-        values.update({"steps-below": "", "steps-above": ""})
-    elif below == above:
-        values.update({"steps-below": "0", "steps-above": "0"})
-    else:
-        step = Fraction(above) - Fraction(below)
-        values.update({"steps-below": decimal_text((exact - Fraction(below)) / step),
-                       "steps-above": decimal_text((Fraction(above) - exact) / step)})
-    return values
+    summary.update({"tie": tie, "overflow": math.isinf(product),
+                    "x87": "same" if bits_of(x87) == bits_of(product) else "another"})
+    no_steps = {"steps-below": "", "steps-above": "", "steps-below-short": "", "steps-above-short": ""}
+    if abs(exact) >= OVERFLOW:
+        values.update(no_steps)
+        return values, summary, {}
+    if below == above:
+        values.update({**no_steps, "steps-below": "0", "steps-above": "0"})
+        return values, summary, {"below": 0, "exact": 0, "x87": 0}
+    # Past the largest double, the line ends at 2^1024, where rounding gives infinity.
+    low, high = (Fraction(x) if math.isfinite(x) else OVERFLOW if x > 0 else -OVERFLOW for x in (below, above))
+    steps_below, steps_above = (exact - low) / (high - low), (high - exact) / (high - low)
+    values.update({"steps-below": decimal_text(steps_below), "steps-above": decimal_text(steps_above),
+                   "steps-below-short": short_steps(steps_below), "steps-above-short": short_steps(steps_above)})
+    summary["chosen"] = "below" if bits_of(product) == bits_of(below) else "above"
+    marks = {"below": 0, "above": 1, "midpoint": 0.5, "exact": float(steps_below),
+             "x87": 0 if bits_of(x87) == bits_of(below) else 1}
+    return values, summary, marks
+
+
+def read_double(text):
+    """The double that C's strtod reads from text: decimal, hexadecimal or special."""
+    if re.fullmatch(r"\s*[+-]?0[xX].*", text):
+        return float.fromhex(text)
+    return float(text)
 
 
 def integer_values(i_text, j_text):
@@ -190,6 +286,8 @@ def integer_values(i_text, j_text):
         "int-exact-bits": format(exact & 0xFFFFFFFFFFFFFFFF, "064b"),
         "int-product": str(wrapped),
         "int-product-bits": format(low, "032b"),
+        "int-product-unsigned": str(low),
+        "int-wraps": str((exact - wrapped) // 2**32),
     }
 
 
@@ -202,11 +300,37 @@ def random_real(generator):
     return f"{generator.choice(['', '-'])}{digits[:point]}.{digits[point:]}e{exponent}"
 
 
+def random_edge_pair(generator, kind):
+    """Two operands whose product is near overflow, subnormal, or a tie, as the shortest text of each."""
+    sign = generator.choice([1.0, -1.0])
+    if kind == "tie":
+        # An odd significand below 1.25 x 2^52, times 3, is odd and has 54 bits: its last bit is exactly
+        # half of the 53rd's.
+        first = math.ldexp(2**52 + 2 * generator.randrange(2**49) + 1, generator.randint(-80, 80) - 52)
+        return repr(sign * first), repr(math.ldexp(3, generator.randint(-9, 9)))
+    first = math.ldexp(1 + generator.random(), generator.randint(-520, 520))
+    if kind == "overflow":
+        second = DOUBLE_MAX / first
+        for _ in range(generator.randint(-3, 3) % 4):
+            second = math.nextafter(second, math.inf)
+        return repr(sign * first), repr(second)
+    exponent = -1023 - generator.randint(0, 60) - math.frexp(first)[1]
+    return repr(sign * first), repr(math.ldexp(1 + generator.random(), exponent))
+
+
 def random_cases(count):
     generator = random.Random(19)
-    return [{"name": f"random {number}", "a": random_real(generator), "b": random_real(generator),
-             "i": str(generator.randint(-2**31, 2**31 - 1)), "j": str(generator.randint(-2**31, 2**31 - 1))}
-            for number in range(count)]
+
+    def integers():
+        return {name: str(generator.randint(-2**31, 2**31 - 1)) for name in ("i", "j")}
+
+    cases = [{"name": f"random {number}", "a": random_real(generator), "b": random_real(generator), **integers()}
+             for number in range(count)]
+    for kind in ("overflow", "subnormal", "tie"):
+        for number in range(count // 10):
+            a, b = random_edge_pair(generator, kind)
+            cases.append({"name": f"random {kind} {number}", "a": a, "b": b, **integers()})
+    return cases
 
 
 def main(arguments):
@@ -218,7 +342,12 @@ def main(arguments):
     else:
         sys.exit("usage: expected_values.py (CASES.json | --random COUNT) OUTPUT.json")
     for case in cases:
-        case["expected"] = {**integer_values(case["i"], case["j"]), **real_values(case["a"], case["b"])}
+        values, case["summary"], case["marks"] = real_values(case["a"], case["b"])
+        case["expected"] = {**integer_values(case["i"], case["j"]), **values}
+        case["patterns"] = []
+        if math.isnan(read_double(case["a"]) * read_double(case["b"])):
+            case["expected"].update(NAN_PATTERNS)
+            case["patterns"] = sorted(NAN_PATTERNS)
     with open(arguments[-1], "w", encoding="utf-8") as file:
         json.dump(cases, file, indent=1)
 

@@ -1,35 +1,40 @@
 // Every figure the page shows for random operands of every size, from
-// subnormal to overflow, against what expected_values.py --random works out,
-// typed into the fields of one page one case after another.
+// subnormal to overflow, and for random products near overflow, subnormal
+// ones and ties, against what expected_values.py --random works out: the
+// texts, the summary's facts and the marks, put into the fields of one page
+// one case after another, each field with the input event that typing gives.
 //
 //   node random.test.cjs <index.html> <expected.json>
 'use strict';
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const { test } = require('node:test');
-const { INTEGER_IDS, REAL_IDS, FIELDS, argument, launch, openPage, texts, assertNoProblems } =
-    require('./browser.cjs');
+const { after, before, test } = require('node:test');
+const { FIELDS, argument, launch, newPage, open, mismatches, assertNoProblems } = require('./browser.cjs');
 
 const cases = JSON.parse(fs.readFileSync(argument(1, 'the expected values'), 'utf8'));
 
-test(`${cases.length} random cases`, async () => {
-    const browser = await launch();
-    const { page, problems } = await openPage(browser);
-    const mismatches = [];
-    for (const testCase of cases) {
-        for (const field of FIELDS) {
-            await page.locator(`#${field}`).fill(testCase[field]);
-        }
-        const shown = await texts(page, [...INTEGER_IDS, ...REAL_IDS]);
-        for (const [id, expected] of Object.entries(testCase.expected)) {
-            if (shown[id] !== expected) {
-                mismatches.push(`${testCase.a} x ${testCase.b}, ${testCase.i} x ${testCase.j}: #${id} is ` +
-                    `${shown[id]}, not ${expected}`);
-            }
-        }
-    }
-    assert.deepEqual(mismatches, []);
-    assertNoProblems(problems);
+let browser;
+before(async () => {
+    browser = await launch();
+});
+after(async () => {
     await browser.close();
+});
+
+test(`${cases.length} random cases`, async () => {
+    const { page, problems } = await newPage(browser);
+    await open(page);
+    const found = [];
+    for (const testCase of cases) {
+        await page.evaluate(([fields, values]) => fields.forEach((field, index) => {
+            const input = document.getElementById(field);
+            input.value = values[index];
+            input.dispatchEvent(new Event('input', { bubbles: true }));
+        }), [FIELDS, FIELDS.map((field) => testCase[field])]);
+        const operands = `${testCase.a} x ${testCase.b}, ${testCase.i} x ${testCase.j}`;
+        found.push(...(await mismatches(page, testCase)).map((mismatch) => `${operands}: ${mismatch}`));
+    }
+    assert.deepEqual(found, []);
+    assertNoProblems(problems);
 });

@@ -1,0 +1,75 @@
+// What the page looks like on a phone, 390 x 844, and on a laptop, 1366 x 768:
+// nothing scrolls sideways whatever the operands, no text is smaller than
+// 12 px, the number line's included, and on the laptop the result stays in
+// sight while an operand is typed. A screenshot of each lands in the output
+// folder, to be looked at.
+//
+//   node layout.test.cjs <index.html> <output folder>
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { after, before, test } = require('node:test');
+const { argument, launch, newPage, open, typeInto, assertNoProblems } = require('./browser.cjs');
+
+const SCREENS = { phone: { width: 390, height: 844 }, laptop: { width: 1366, height: 768 } };
+// The longest texts the page writes: a subnormal exact product, the largest
+// doubles, a NaN, rejected fields.
+const OPERANDS = [
+    {},
+    { a: '2.168e-159', b: '8.35e-150', i: '-2147483648', j: '-2147483648' },
+    { a: '-1.7976931348623157e308', b: '0.9999999999999999' },
+    { a: '4.9e-324', b: '-1.5', i: '2147483647', j: '2' },
+    { a: '1.8284530060910665e+154', b: '9.831771059325663e+153' },
+    { a: '-nan', b: 'abc', i: '99999999999999999999' },
+];
+
+let browser;
+before(async () => {
+    browser = await launch();
+});
+after(async () => {
+    await browser.close();
+});
+
+// Every element whose own text is drawn smaller than 12 px.
+const smallText = (page) => page.evaluate(() => [...document.querySelectorAll('body *')]
+    .filter((node) => [...node.childNodes].some((child) => child.nodeType === Node.TEXT_NODE && child.data.trim()))
+    .filter((node) => node.checkVisibility() && parseFloat(getComputedStyle(node).fontSize) < 12)
+    .map((node) => `${node.tagName.toLowerCase()}#${node.id} ${getComputedStyle(node).fontSize}`));
+
+for (const [screen, viewport] of Object.entries(SCREENS)) {
+    test(`on a ${screen}, ${viewport.width} x ${viewport.height}: no sideways scroll, no text under 12 px`, async () => {
+        const { page, problems } = await newPage(browser, viewport);
+        for (const query of OPERANDS) {
+            await open(page, query);
+            const width = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
+            assert.ok(width[0] <= width[1], `${JSON.stringify(query)}: the page is ${width[0]} px wide`);
+            assert.deepEqual(await smallText(page), [], JSON.stringify(query));
+        }
+        const output = argument(1, 'the output folder');
+        fs.mkdirSync(output, { recursive: true });
+        await open(page, { a: '30.68', b: '26.432', i: '2147483647', j: '2' });
+        await page.screenshot({ path: path.join(output, `explorer-${screen}.png`), fullPage: true });
+        assertNoProblems(problems);
+        await page.close();
+    });
+}
+
+test('on a laptop, the operand and polsmos2\'s result stay in sight while typing, far down the page', async () => {
+    const { page, problems } = await newPage(browser, SCREENS.laptop);
+    await open(page);
+    await page.locator('#step-x87').scrollIntoViewIfNeeded();
+    const before = await page.locator('#real-glance').textContent();
+    await typeInto(page, 'b', '412.1231');
+    for (const id of ['b', 'real-glance']) {
+        const box = await page.locator(`#${id}`).boundingBox();
+        assert.ok(box.y >= 0 && box.y + box.height <= SCREENS.laptop.height, `#${id} is in sight: ${box.y}`);
+    }
+    assert.notEqual(await page.locator('#real-glance').textContent(), before);
+    assert.ok(await page.locator('#step-x87').evaluate((node) => node.getBoundingClientRect().top < innerHeight),
+        'the page stayed scrolled down');
+    assertNoProblems(problems);
+    await page.close();
+});
