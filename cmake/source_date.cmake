@@ -11,6 +11,9 @@ add_custom_target(
     COMMENT "Reading the source date"
     VERBATIM
 )
+# packaging/pack, run with SOURCE_DATE_EPOCH read from that file.
+set(MULSHOW_PACK sh -c "SOURCE_DATE_EPOCH=$(cat \"$0\") exec \"$@\"" "${MULSHOW_SOURCE_DATE_FILE}"
+    "${PROJECT_SOURCE_DIR}/packaging/pack")
 
 # configure_dated(<template> <output> <strftime format> <out> [VARIABLE...])
 #
