@@ -8,30 +8,20 @@
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const { after, before, test } = require('node:test');
-const { FIELDS, launch, newPage, open, assertNoProblems } = require('./browser.cjs');
+const { test } = require('node:test');
+const { FIELDS, open, pageForTests } = require('./browser.cjs');
 
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const INPUTS = [...FIELDS, 'a-hex', 'b-hex'];
 const STEP_BUTTONS = FIELDS.flatMap((field) => [`${field}-prev`, `${field}-next`]);
 
-let browser;
-let page;
-let problems;
-before(async () => {
-    browser = await launch();
-    ({ page, problems } = await newPage(browser));
-});
-after(async () => {
-    await browser.close();
-    assertNoProblems(problems);
-});
+const session = pageForTests();
 
 async function violations() {
-    await page.addScriptTag({ content: AXE });
+    await session.page.addScriptTag({ content: AXE });
     // axe would fetch the style sheet for some checks, which a page opened
     // from a file may not do.
-    const results = await page.evaluate(() => window.axe.run(document, { preload: false }));
+    const results = await session.page.evaluate(() => window.axe.run(document, { preload: false }));
     return results.violations.map((violation) => `${violation.id}: ${violation.help} (${violation.nodes
         .map((node) => node.target.join(' ')).join(', ')})`);
 }
@@ -39,43 +29,43 @@ async function violations() {
 test('axe-core finds no violation: results shown, a tie, a NaN, overflow, and every field rejected', async () => {
     for (const query of [undefined, { a: '3', b: '1.0000000000000007' }, { a: 'nan', b: '1e999' },
         { a: '1e300', b: '1e10' }, { a: 'abc', b: '', i: '2147483648', j: 'x' }]) {
-        await open(page, query);
+        await open(session.page, query);
         assert.deepEqual(await violations(), []);
     }
 });
 
 test('every input has one label, every button a name, and the bits one button each', async () => {
-    await open(page);
-    const inputs = await page.locator('input').evaluateAll((elements) =>
+    await open(session.page);
+    const inputs = await session.page.locator('input').evaluateAll((elements) =>
         elements.map((input) => [input.id, [...input.labels].map((label) => label.textContent.trim())]));
     assert.deepEqual(inputs.map(([id]) => id).sort(), [...INPUTS].sort());
     for (const [id, labels] of inputs) {
         assert.equal(labels.length, 1, `#${id} has one label`);
         assert.notEqual(labels[0], '', `#${id}'s label has text`);
     }
-    const unnamed = await page.locator('button').evaluateAll((buttons) =>
+    const unnamed = await session.page.locator('button').evaluateAll((buttons) =>
         buttons.filter((button) => !(button.getAttribute('aria-label') || button.textContent).trim()).length);
     assert.equal(unnamed, 0);
     for (const [id, width] of [['a-bits', 64], ['b-bits', 64], ['i-bits', 32], ['j-bits', 32]]) {
-        assert.equal(await page.locator(`#${id} button`).count(), width, `#${id}: a button per bit`);
+        assert.equal(await session.page.locator(`#${id} button`).count(), width, `#${id}: a button per bit`);
     }
 });
 
 test('the summary is a polite live region, and the notes of strtod\'s reading are status messages', async () => {
-    await open(page);
-    assert.equal(await page.locator('#rounding-summary').getAttribute('aria-live'), 'polite');
+    await open(session.page);
+    assert.equal(await session.page.locator('#rounding-summary').getAttribute('aria-live'), 'polite');
     for (const note of ['a-note', 'b-note']) {
-        assert.equal(await page.locator(`#${note}`).getAttribute('role'), 'status');
+        assert.equal(await session.page.locator(`#${note}`).getAttribute('role'), 'status');
     }
 });
 
 test('the Tab key reaches every field and button, and the keyboard changes the operands', async () => {
-    await open(page);
-    const controls = await page.locator('input, button').count();
+    await open(session.page);
+    const controls = await session.page.locator('input, button').count();
     const reached = new Set();
     for (let press = 0; press < controls + 5; press += 1) {
-        await page.keyboard.press('Tab');
-        const name = await page.evaluate(() => {
+        await session.page.keyboard.press('Tab');
+        const name = await session.page.evaluate(() => {
             const active = document.activeElement;
             return active.matches('input, button') ? active.id || `${active.closest('[id]').id} bit ${active.dataset.place}`
                 : null;
@@ -89,28 +79,28 @@ test('the Tab key reaches every field and button, and the keyboard changes the o
     }
     assert.equal(reached.size, controls, 'Tab reaches every control');
 
-    await page.locator('#b').focus();
-    const product = await page.locator('#real-product').textContent();
-    await page.keyboard.press('End');
-    await page.keyboard.type('1');
-    assert.notEqual(await page.locator('#real-product').textContent(), product);
-    await page.locator('#j-bits button >> nth=31').focus();
-    await page.keyboard.press('Space');
-    assert.equal(await page.locator('#j').inputValue(), '101');
+    await session.page.locator('#b').focus();
+    const product = await session.page.locator('#real-product').textContent();
+    await session.page.keyboard.press('End');
+    await session.page.keyboard.type('1');
+    assert.notEqual(await session.page.locator('#real-product').textContent(), product);
+    await session.page.locator('#j-bits button >> nth=31').focus();
+    await session.page.keyboard.press('Space');
+    assert.equal(await session.page.locator('#j').inputValue(), '101');
 });
 
 test('every link of the page leads to a file shipped beside it, and to the heading it names', async () => {
-    await open(page);
-    const links = await page.locator('a[href]').evaluateAll((anchors) => anchors.map((anchor) => anchor.href));
+    await open(session.page);
+    const links = await session.page.locator('a[href]').evaluateAll((anchors) => anchors.map((anchor) => anchor.href));
     assert.ok(links.some((link) => link.includes('#stage-2')) && links.some((link) => link.includes('#stage-3')),
         'the page links to the lesson\'s stages 2 and 3');
     for (const link of links) {
-        await page.goto(link);
+        await session.page.goto(link);
         const target = new URL(link).hash.slice(1);
         if (target) {
-            assert.equal(await page.locator(`[id="${target}"]`).count(), 1, `${link} has its heading`);
+            assert.equal(await session.page.locator(`[id="${target}"]`).count(), 1, `${link} has its heading`);
         } else {
-            assert.ok((await page.locator('h1').count()) > 0, `${link} is a page`);
+            assert.ok((await session.page.locator('h1').count()) > 0, `${link} is a page`);
         }
     }
 });

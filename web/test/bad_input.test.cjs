@@ -7,8 +7,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, describe, test } = require('node:test');
-const { launch, newPage, open, shown, typeInto, assertNoProblems } = require('./browser.cjs');
+const { describe, test } = require('node:test');
+const { open, shown, typeInto, pageForTests } = require('./browser.cjs');
 
 // Each row: the field, the text, and what its message must say.
 const BAD_INPUT = [
@@ -35,61 +35,52 @@ const sections = (field) => (['a', 'b'].includes(field) ? ['#reals', '#integers'
 const results = async (page, section) => Object.fromEntries(Object.entries(await shown(page, section))
     .filter(([id]) => !['a', 'b', 'i', 'j', 'a-hex', 'b-hex'].includes(id)));
 
-let browser;
-let page;
-let problems;
 let defaults;
-before(async () => {
-    browser = await launch();
-    ({ page, problems } = await newPage(browser));
+const session = pageForTests(async (page) => {
     await open(page);
     defaults = await shown(page);
-});
-after(async () => {
-    await browser.close();
-    assertNoProblems(problems);
 });
 
 async function assertRejected(field, message) {
     const [own, other] = sections(field);
-    const error = page.locator(`#${field}-error`);
+    const error = session.page.locator(`#${field}-error`);
     assert.match(await error.textContent(), message);
     assert.equal(await error.getAttribute('role'), 'alert');
-    assert.equal(await page.locator(`#${field}`).getAttribute('aria-invalid'), 'true');
-    const left = Object.entries(await results(page, own)).filter(([, text]) => text !== '');
+    assert.equal(await session.page.locator(`#${field}`).getAttribute('aria-invalid'), 'true');
+    const left = Object.entries(await results(session.page, own)).filter(([, text]) => text !== '');
     assert.deepEqual(left, [], 'results left standing');
-    const others = await results(page, other);
+    const others = await results(session.page, other);
     assert.deepEqual(others, Object.fromEntries(Object.keys(others).map((id) => [id, defaults[id]])));
 }
 
 for (const [field, text, message] of BAD_INPUT) {
     describe(`#${field} = ${JSON.stringify(text)}`, () => {
         test('set in the address', async () => {
-            await open(page, { [field]: text });
+            await open(session.page, { [field]: text });
             await assertRejected(field, message);
         });
 
         test('typed, then put right', async () => {
-            await open(page);
-            const before = await page.locator(`#${field}`).inputValue();
-            await typeInto(page, field, text);
+            await open(session.page);
+            const before = await session.page.locator(`#${field}`).inputValue();
+            await typeInto(session.page, field, text);
             await assertRejected(field, message);
-            await typeInto(page, field, before);
-            assert.equal(await page.locator(`#${field}-error`).textContent(), '');
-            assert.equal(await page.locator(`#${field}`).getAttribute('aria-invalid'), null);
-            assert.deepEqual(await shown(page), defaults);
+            await typeInto(session.page, field, before);
+            assert.equal(await session.page.locator(`#${field}-error`).textContent(), '');
+            assert.equal(await session.page.locator(`#${field}`).getAttribute('aria-invalid'), null);
+            assert.deepEqual(await shown(session.page), defaults);
         });
     });
 }
 
 test('hexadecimal text that is not a double\'s bits, pasted, is refused beside its operand, which stays', async () => {
     for (const text of ['4035g', '40353333333333330', '-1', '']) {
-        await open(page);
-        await page.locator('#a-hex').fill(text);
-        assert.match(await page.locator('#a-error').textContent(), /Not a double's bits/);
-        assert.equal(await page.locator('#a').inputValue(), '21.2');
-        await typeInto(page, 'a-hex', '4035333333333333');
-        assert.equal(await page.locator('#a-error').textContent(), '');
-        assert.deepEqual(await shown(page), defaults);
+        await open(session.page);
+        await session.page.locator('#a-hex').fill(text);
+        assert.match(await session.page.locator('#a-error').textContent(), /Not a double's bits/);
+        assert.equal(await session.page.locator('#a').inputValue(), '21.2');
+        await typeInto(session.page, 'a-hex', '4035333333333333');
+        assert.equal(await session.page.locator('#a-error').textContent(), '');
+        assert.deepEqual(await shown(session.page), defaults);
     }
 });

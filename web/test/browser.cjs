@@ -6,6 +6,7 @@
 
 const assert = require('node:assert/strict');
 const path = require('node:path');
+const { after, before } = require('node:test');
 const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
 
@@ -128,4 +129,33 @@ function assertNoProblems(problems) {
     assert.deepEqual(problems, [], 'the page wrote to the console or threw');
 }
 
-module.exports = { FIELDS, argument, launch, newPage, open, shown, typeInto, mismatches, assertNoProblems };
+// The browser that all the tests of a file share, launched before the first
+// and closed after the last, and with `withPage` one page of it, which the
+// tests open their addresses in one after another, which `prepare` may then
+// set up, and which must have given no problem once they are done. Its
+// `browser` and `page` are set once the tests run. One hook does each, since
+// Node runs a file's own hooks without waiting for one another.
+function sessionForTests(withPage, prepare = async () => {}) {
+    const session = {};
+    before(async () => {
+        session.browser = await launch();
+        if (withPage) {
+            Object.assign(session, await newPage(session.browser));
+            await prepare(session.page);
+        }
+    });
+    after(async () => {
+        await session.browser.close();
+        if (withPage) {
+            assertNoProblems(session.problems);
+        }
+    });
+    return session;
+}
+
+const browserForTests = () => sessionForTests(false);
+const pageForTests = (prepare) => sessionForTests(true, prepare);
+
+module.exports = {
+    FIELDS, argument, newPage, open, shown, typeInto, mismatches, assertNoProblems, browserForTests, pageForTests,
+};

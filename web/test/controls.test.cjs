@@ -7,8 +7,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
-const { launch, newPage, open, shown, typeInto, assertNoProblems } = require('./browser.cjs');
+const { test } = require('node:test');
+const { open, shown, typeInto, pageForTests } = require('./browser.cjs');
 
 // 2^-1074's every digit.
 const SMALLEST_SUBNORMAL = `0.${(5n ** 1074n).toString().padStart(1074, '0')}`;
@@ -53,39 +53,29 @@ const OUT_OF_RANGE = [
     ['0x1p-1074', '0000000000000001', /^$/],
 ];
 
-let browser;
-let page;
-let problems;
-before(async () => {
-    browser = await launch();
-    ({ page, problems } = await newPage(browser));
-});
-after(async () => {
-    await browser.close();
-    assertNoProblems(problems);
-});
+const session = pageForTests();
 
 const pick = (figures, ids) => Object.fromEntries(ids.map((id) => [id, figures[id]]));
 
 for (const [name, query, actions, expected] of CONTROLS) {
     test(name, async () => {
         for (const byKeyboard of [false, true]) {
-            await open(page, query);
+            await open(session.page, query);
             for (const [how, target, text] of actions) {
                 if (how === 'type') {
-                    await typeInto(page, target, text);
+                    await typeInto(session.page, target, text);
                 } else if (byKeyboard) {
-                    await page.locator(target).focus();
-                    await page.keyboard.press('Enter');
-                    assert.ok(await page.locator(target).evaluate((button) => button === document.activeElement),
+                    await session.page.locator(target).focus();
+                    await session.page.keyboard.press('Enter');
+                    assert.ok(await session.page.locator(target).evaluate((button) => button === document.activeElement),
                         `${target} keeps the focus`);
                 } else {
-                    await page.locator(target).click();
+                    await session.page.locator(target).click();
                 }
             }
-            const figures = await shown(page);
+            const figures = await shown(session.page);
             assert.deepEqual(pick(figures, Object.keys(expected)), expected);
-            const address = new URL(page.url()).searchParams;
+            const address = new URL(session.page.url()).searchParams;
             assert.deepEqual(['a', 'b', 'i', 'j'].map((field) => address.get(field)),
                 ['a', 'b', 'i', 'j'].map((field) => figures[field]), 'the address holds the operands');
         }
@@ -94,13 +84,13 @@ for (const [name, query, actions, expected] of CONTROLS) {
 
 for (const [text, value, note] of OUT_OF_RANGE) {
     test(`${text} reads as 0x${value}, with ${note.source === '^$' ? 'no note' : 'a note'}`, async () => {
-        await open(page);
-        await typeInto(page, 'a', text);
-        assert.equal(await page.locator('#a-hex').inputValue(), value);
-        assert.match(await page.locator('#a-note').textContent(), note);
-        assert.equal(await page.locator('#a-note').getAttribute('role'), 'status');
-        assert.equal(await page.locator('#a-note').isVisible(), note.source !== '^$');
-        await typeInto(page, 'a', '21.2');
-        assert.equal(await page.locator('#a-note').textContent(), '');
+        await open(session.page);
+        await typeInto(session.page, 'a', text);
+        assert.equal(await session.page.locator('#a-hex').inputValue(), value);
+        assert.match(await session.page.locator('#a-note').textContent(), note);
+        assert.equal(await session.page.locator('#a-note').getAttribute('role'), 'status');
+        assert.equal(await session.page.locator('#a-note').isVisible(), note.source !== '^$');
+        await typeInto(session.page, 'a', '21.2');
+        assert.equal(await session.page.locator('#a-note').textContent(), '');
     });
 }

@@ -10,8 +10,8 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { after, before, test } = require('node:test');
-const { argument, launch, newPage, open, typeInto, assertNoProblems } = require('./browser.cjs');
+const { test } = require('node:test');
+const { argument, newPage, open, typeInto, assertNoProblems, browserForTests } = require('./browser.cjs');
 
 const SCREENS = { phone: { width: 390, height: 844 }, laptop: { width: 1366, height: 768 } };
 // The longest texts the page writes: a subnormal exact product, the largest
@@ -25,13 +25,7 @@ const OPERANDS = [
     { a: '-nan', b: 'abc', i: '99999999999999999999' },
 ];
 
-let browser;
-before(async () => {
-    browser = await launch();
-});
-after(async () => {
-    await browser.close();
-});
+const session = browserForTests();
 
 // Every element whose own text is drawn smaller than 12 px.
 const smallText = (page) => page.evaluate(() => [...document.querySelectorAll('body *')]
@@ -41,7 +35,7 @@ const smallText = (page) => page.evaluate(() => [...document.querySelectorAll('b
 
 for (const [screen, viewport] of Object.entries(SCREENS)) {
     test(`on a ${screen}, ${viewport.width} x ${viewport.height}: no sideways scroll, no text under 12 px`, async () => {
-        const { page, problems } = await newPage(browser, viewport);
+        const { page, problems } = await newPage(session.browser, viewport);
         for (const query of OPERANDS) {
             await open(page, query);
             const width = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
@@ -58,7 +52,7 @@ for (const [screen, viewport] of Object.entries(SCREENS)) {
 }
 
 test('on a laptop, the operand and polsmos2\'s result stay in sight while typing, far down the page', async () => {
-    const { page, problems } = await newPage(browser, SCREENS.laptop);
+    const { page, problems } = await newPage(session.browser, SCREENS.laptop);
     await open(page);
     await page.locator('#step-x87').scrollIntoViewIfNeeded();
     const before = await page.locator('#real-glance').textContent();

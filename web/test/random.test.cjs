@@ -9,21 +9,15 @@
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const { after, before, test } = require('node:test');
-const { FIELDS, argument, launch, newPage, open, mismatches, assertNoProblems } = require('./browser.cjs');
+const { test } = require('node:test');
+const { FIELDS, argument, newPage, open, mismatches, assertNoProblems, browserForTests } = require('./browser.cjs');
 
 const cases = JSON.parse(fs.readFileSync(argument(1, 'the expected values'), 'utf8'));
 
-let browser;
-before(async () => {
-    browser = await launch();
-});
-after(async () => {
-    await browser.close();
-});
+const session = browserForTests();
 
 test(`${cases.length} random cases`, async () => {
-    const { page, problems } = await newPage(browser);
+    const { page, problems } = await newPage(session.browser);
     await open(page);
     const found = [];
     for (const testCase of cases) {

@@ -8,24 +8,13 @@
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const { after, before, describe, test } = require('node:test');
-const { FIELDS, argument, launch, newPage, open, shown, typeInto, mismatches, assertNoProblems } =
-    require('./browser.cjs');
+const { describe, test } = require('node:test');
+const { FIELDS, argument, open, shown, typeInto, mismatches, pageForTests } = require('./browser.cjs');
 
 const cases = JSON.parse(fs.readFileSync(argument(1, 'the expected values'), 'utf8'));
 const operands = (testCase) => Object.fromEntries(FIELDS.map((field) => [field, testCase[field]]));
 
-let browser;
-let page;
-let problems;
-before(async () => {
-    browser = await launch();
-    ({ page, problems } = await newPage(browser));
-});
-after(async () => {
-    await browser.close();
-    assertNoProblems(problems);
-});
+const session = pageForTests();
 
 // The bits of a double in three runs, coloured apart; the low 32 bits of the
 // exact integer product marked; the bits below the cut of the significands'
@@ -33,23 +22,23 @@ after(async () => {
 async function assertFieldsMarked(testCase) {
     const fields = ['sign', 'exponent', 'fraction'];
     for (const id of ['a-bits', 'b-bits', 'product-bits'].filter((name) => !testCase.patterns.includes(name))) {
-        const runs = await page.locator(`#${id} span`).evaluateAll(
+        const runs = await session.page.locator(`#${id} span`).evaluateAll(
             (spans) => spans.map((span) => [span.className, span.textContent, getComputedStyle(span).color]));
         const texts = testCase.expected[id].split(' ');
         assert.deepEqual(runs.map(([field, text]) => [field, text]), fields.map((field, k) => [field, texts[k]]));
         assert.equal(new Set(runs.map(([, , colour]) => colour)).size, 3, `#${id}: one colour for each field`);
     }
-    assert.equal(await page.locator('#int-exact-bits mark').textContent(),
+    assert.equal(await session.page.locator('#int-exact-bits mark').textContent(),
         testCase.expected['int-exact-bits'].slice(32));
     if (testCase.expected['significand-product'].includes('|')) {
         const [, dropped] = testCase.expected['significand-product'].split('|');
-        assert.equal(await page.locator('#significand-product .dropped').textContent(), dropped);
+        assert.equal(await session.page.locator('#significand-product .dropped').textContent(), dropped);
     }
 }
 
 // The number line marks the neighbour that polsmos2 returned.
 async function assertChosenNeighbour(testCase) {
-    const chosen = await page.locator('#number-line .chosen').evaluateAll(
+    const chosen = await session.page.locator('#number-line .chosen').evaluateAll(
         (marks) => marks.filter((mark) => mark.checkVisibility()).map((mark) => mark.id));
     assert.deepEqual(chosen, testCase.summary.chosen ? [`${testCase.summary.chosen}-mark`] : []);
 }
@@ -57,19 +46,19 @@ async function assertChosenNeighbour(testCase) {
 for (const testCase of cases) {
     describe(testCase.name, () => {
         test('set in the address', async () => {
-            await open(page, operands(testCase));
-            assert.deepEqual(await mismatches(page, testCase), []);
+            await open(session.page, operands(testCase));
+            assert.deepEqual(await mismatches(session.page, testCase), []);
             await assertFieldsMarked(testCase);
             await assertChosenNeighbour(testCase);
         });
 
         test('typed into the fields, which puts them in the address', async () => {
-            await open(page);
+            await open(session.page);
             for (const field of FIELDS) {
-                await typeInto(page, field, testCase[field]);
+                await typeInto(session.page, field, testCase[field]);
             }
-            assert.deepEqual(await mismatches(page, testCase), []);
-            const query = new URL(page.url()).searchParams;
+            assert.deepEqual(await mismatches(session.page, testCase), []);
+            const query = new URL(session.page.url()).searchParams;
             assert.deepEqual(Object.fromEntries(FIELDS.map((field) => [field, query.get(field)])), operands(testCase));
         });
     });
@@ -78,8 +67,8 @@ for (const testCase of cases) {
 // The figures that the release promises for the programs' own operands, which
 // are the page's defaults, and the steps of their product.
 test('the defaults are 21.2 x 412.123 and 22 x 100, with the promised figures and steps', async () => {
-    await open(page);
-    const figures = await shown(page);
+    await open(session.page);
+    const figures = await shown(session.page);
     const pick = (ids) => Object.fromEntries(ids.map((id) => [id, figures[id]]));
     assert.deepEqual(pick(FIELDS), { a: '21.2', b: '412.123', i: '22', j: '100' });
     assert.deepEqual(pick(['real-product', 'real-printf', 'a-bits', 'a-hex', 'a-exponent', 'product-exponent',
