@@ -45,7 +45,7 @@ include_guard(GLOBAL)
 set(MULSHOW_TARGET_FIELDS
     NAME TRIPLE RUNNER MACHINE LOADS HARDENING FLAGS LINK_FLAGS FAMILY FORMAT SUFFIX LINE_ENDING TOOLCHAIN
     DEBIAN_ARCHITECTURE DEBIAN_STATUS UBUNTU DOWNLOAD PACKAGES WORKFLOWS PRESET DYNAMIC_ARCHIVE NO_STATIC_PIE
-    WHY_NOT_RUN NO_DOWNLOAD DEBIAN_PACKAGES)
+    WHY_NOT_RUN NO_DOWNLOAD DEBIAN_PACKAGES DUMP_TOOL DUMP_PACKAGE)
 # The options that every family takes, as cmake_parse_arguments takes them.
 set(MULSHOW_ROW_WORDS PRESET WHY_NOT_RUN NO_DOWNLOAD)
 set(MULSHOW_ROW_LISTS FLAGS LINK_FLAGS WORKFLOWS DEBIAN_PACKAGES)
@@ -138,6 +138,8 @@ function(linux_target target TRIPLE RUNNER MACHINE DEBIAN_STATUS NAME)
     endforeach()
     set(row_FAMILY linux)
     set(row_FORMAT ELF)
+    set(row_DUMP_TOOL readelf)
+    set(row_DUMP_PACKAGE binutils)
     set(row_LINE_ENDING LF)
     set(row_TOOLCHAIN linux_cross)
     set(row_DOWNLOAD ${target})
@@ -156,6 +158,8 @@ function(windows_target target TRIPLE RUNNER MACHINE DOWNLOAD NAME)
     endforeach()
     set(row_FAMILY windows)
     set(row_FORMAT PE)
+    set(row_DUMP_TOOL ${TRIPLE}-objdump)
+    set(row_DUMP_PACKAGE binutils-mingw-w64-${architecture})
     set(row_SUFFIX .exe)
     set(row_LINE_ENDING CRLF)
     set(row_TOOLCHAIN mingw_w64)
@@ -173,6 +177,8 @@ function(wasi_target target TRIPLE RUNNER NAME)
     set(row_MACHINE wasm)
     set(row_FAMILY wasi)
     set(row_FORMAT WASM)
+    set(row_DUMP_TOOL wasm-objdump)
+    set(row_DUMP_PACKAGE wabt)
     set(row_SUFFIX .wasm)
     set(row_LINE_ENDING LF)
     set(row_TOOLCHAIN wasm32_wasi)
@@ -303,6 +309,16 @@ function(mulshow_runner_command target wine_prefix sysroot out)
         endif()
     endif()
     set(${out} "${command}" PARENT_SCOPE)
+endfunction()
+
+# Sets the variable named `out` to the tool that reads the headers of the
+# target's programs for test/check_binary.py (its row's DUMP_TOOL: readelf,
+# the target's objdump for PE, wasm-objdump), or fails naming its package.
+function(mulshow_find_dump_tool target out)
+    mulshow_target_row(${target} row)
+    string(MAKE_C_IDENTIFIER "MULSHOW_${row_dump_tool}_EXECUTABLE" variable)
+    mulshow_find_program(${variable} ${row_dump_tool} ${row_dump_package} REQUIRED)
+    set(${out} "${${variable}}" PARENT_SCOPE)
 endfunction()
 
 # find_program() that, with REQUIRED, fails when the program is missing and
