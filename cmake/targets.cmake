@@ -321,6 +321,34 @@ function(mulshow_find_dump_tool target out)
     set(${out} "${${variable}}" PARENT_SCOPE)
 endfunction()
 
+# mulshow_binary_check_arguments(<target> <out> [STATIC|UNFORTIFIED]): sets
+# the variable named <out> to the arguments of test/check_binary.py for a
+# program of the target: its dump tool, machine, libraries and the
+# protections that show. A stack protector leaves no trace in programs
+# without local arrays to guard. A STATIC program loads nothing, has no
+# dynamic symbols to show which printf it calls, and is not position-
+# independent where the row says NO_STATIC_PIE. UNFORTIFIED leaves fortify
+# out for a build that does not apply it.
+function(mulshow_binary_check_arguments target out)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "STATIC;UNFORTIFIED" "" "")
+    mulshow_target_row(${target} row)
+    mulshow_find_dump_tool(${target} dump_tool)
+    list(REMOVE_ITEM row_hardening stack-protector)
+    if(arg_STATIC)
+        set(row_loads "")
+        list(REMOVE_ITEM row_hardening fortify)
+        if(row_no_static_pie)
+            list(REMOVE_ITEM row_hardening pie)
+        endif()
+    elseif(arg_UNFORTIFIED)
+        list(REMOVE_ITEM row_hardening fortify)
+    endif()
+    list(JOIN row_loads "," loads)
+    list(JOIN row_hardening "," hardening)
+    set(${out} --dump "${dump_tool}" "--machine=${row_machine}" "--loads=${loads}" "--hardening=${hardening}"
+        PARENT_SCOPE)
+endfunction()
+
 # find_program() that, with REQUIRED, fails when the program is missing and
 # names the Debian package to install.
 function(mulshow_find_program variable program debian_package)
