@@ -349,6 +349,13 @@ function(mulshow_binary_check_arguments target out)
         PARENT_SCOPE)
 endfunction()
 
+# Registers a test that cannot apply to a target, which ctest shows as
+# skipped, with the table's reason.
+function(mulshow_add_skipped_test name reason)
+    add_test(NAME ${name} COMMAND "${CMAKE_COMMAND}" -E echo "Skipped: ${reason}")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "^Skipped: ")
+endfunction()
+
 # find_program() that, with REQUIRED, fails when the program is missing and
 # names the Debian package to install.
 function(mulshow_find_program variable program debian_package)
