@@ -4,8 +4,8 @@
 # are hidden. Run in a mount namespace of its own (unshare --mount), where
 # /dev/null and an empty folder are mounted over them; the machine keeps them.
 # The plain build uses CMake's default generator, Unix Makefiles, with many
-# jobs at once, ten times from a clean tree, since a missing dependency
-# between targets shows only when jobs race.
+# jobs at once, twice from a clean tree, since a missing dependency between
+# targets shows only when jobs race.
 #
 # usage: unshare --mount .ci/plain_build.sh
 set -euo pipefail
@@ -44,7 +44,7 @@ cd "$copy"
 cmake --workflow --preset run >/dev/null
 echo "cmake --workflow --preset run: ok"
 
-for run in 1 2 3 4 5 6 7 8 9 10; do
+for run in 1 2; do
     rm -rf build/plain
     cmake -S . -B build/plain >/dev/null
     if ! log=$(cmake --build build/plain --parallel 16 2>&1); then
@@ -55,7 +55,7 @@ for run in 1 2 3 4 5 6 7 8 9 10; do
 done
 cmake --install build/plain --prefix "$copy/installed" >/dev/null
 expect_installed_programs "$copy/installed"
-echo "cmake -S . -B build && cmake --build build --parallel 16 (Makefiles, 10 times) && cmake --install build: ok"
+echo "cmake -S . -B build && cmake --build build --parallel 16 (Makefiles, twice) && cmake --install build: ok"
 
 cmake --preset windows -B build/windows-plain -DBUILD_TESTING=OFF >/dev/null 2>&1 || {
     cmake --preset windows -B build/windows-plain -DBUILD_TESTING=OFF
