@@ -25,10 +25,12 @@ expect_installed_programs() {
 
 mount --make-rprivate /
 empty=$(mktemp -d)
+# Every one of each tool on PATH: a python3 of pyenv's may stand before
+# Debian's.
 for tool in gzip mandoc wine wine64 python3 git; do
-    if path=$(command -v "$tool"); then
+    for path in $(type -ap "$tool"); do
         mount --bind /dev/null "$(readlink -f "$path")"
-    fi
+    done
 done
 for folder in /usr/src/googletest /usr/include/gtest /usr/lib/x86_64-linux-gnu/cmake/GTest; do
     if [ -d "$folder" ]; then
