@@ -321,19 +321,25 @@ function(mulshow_find_dump_tool target out)
     set(${out} "${${variable}}" PARENT_SCOPE)
 endfunction()
 
-# mulshow_binary_check_arguments(<target> <out> [STATIC|UNFORTIFIED]): sets
-# the variable named <out> to the arguments of test/check_binary.py for a
-# program of the target: its dump tool, machine, libraries and the
-# protections that show. A stack protector leaves no trace in programs
-# without local arrays to guard. A STATIC program loads nothing, has no
-# dynamic symbols to show which printf it calls, and is not position-
-# independent where the row says NO_STATIC_PIE. UNFORTIFIED leaves fortify
-# out for a build that does not apply it.
+# mulshow_binary_check_arguments(<target> <out> [STATIC|UNFORTIFIED|PROBE]):
+# sets the variable named <out> to the arguments of test/check_binary.py for
+# a program of the target: its dump tool and the tool's package, machine,
+# libraries and the protections that show. A stack protector leaves no trace
+# in programs without local arrays to guard: PROBE checks it alone, in the
+# object of test/stack_protector_probe.cpp, which has one. A STATIC program
+# loads nothing, has no dynamic symbols to show which printf it calls, and is
+# not position-independent where the row says NO_STATIC_PIE. UNFORTIFIED
+# leaves fortify out for a build that does not apply it.
 function(mulshow_binary_check_arguments target out)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "STATIC;UNFORTIFIED" "" "")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "STATIC;UNFORTIFIED;PROBE" "" "")
     mulshow_target_row(${target} row)
     mulshow_find_dump_tool(${target} dump_tool)
-    list(REMOVE_ITEM row_hardening stack-protector)
+    if(arg_PROBE)
+        set(row_loads "")
+        set(row_hardening stack-protector)
+    else()
+        list(REMOVE_ITEM row_hardening stack-protector)
+    endif()
     if(arg_STATIC)
         set(row_loads "")
         list(REMOVE_ITEM row_hardening fortify)
@@ -345,8 +351,8 @@ function(mulshow_binary_check_arguments target out)
     endif()
     list(JOIN row_loads "," loads)
     list(JOIN row_hardening "," hardening)
-    set(${out} --dump "${dump_tool}" "--machine=${row_machine}" "--loads=${loads}" "--hardening=${hardening}"
-        PARENT_SCOPE)
+    set(${out} --dump "${dump_tool}" --package ${row_dump_package} "--machine=${row_machine}" "--loads=${loads}"
+        "--hardening=${hardening}" PARENT_SCOPE)
 endfunction()
 
 # Registers a test that cannot apply to a target, which ctest shows as
