@@ -25,9 +25,10 @@ case "${1-}" in
     ;;
 esac
 
-# A static-pie program relocates itself at start: about half the
-# instructions of /bin/true, against a third for one at a fixed address.
-readonly dynamic_budget=1.05 static_budget=0.50
+# A static-pie program relocates itself at start, its relocations packed
+# (RELR): not half the instructions of /bin/true, against a third for one at
+# a fixed address.
+readonly dynamic_budget=1.05 static_budget=0.44
 read_list programs
 readonly programs=("${list[@]}")
 
