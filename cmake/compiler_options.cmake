@@ -31,9 +31,9 @@ endif()
 # protector, printf checked against its arguments (_FORTIFY_SOURCE, which
 # needs optimization), read-only relocations and position-independent
 # executables, static ones too. -z now is left out: binding every symbol at
-# start-up costs about 1 % more instructions for the few calls to printf. Windows
-# programs keep address space layout randomization (with high entropy on
-# 64-bit Windows; a 32-bit PE has no room for it) and data execution
+# start-up costs about 1 % more instructions for the few calls to printf.
+# Windows programs keep address space layout randomization (with high entropy
+# on 64-bit Windows; a 32-bit PE has no room for it) and data execution
 # prevention whatever the linker's defaults.
 set(protections "")
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
