@@ -2,7 +2,7 @@
 # Measures what these programs cost: starting a process. Each program of the
 # optimized build and of the static build runs beside /bin/true (the floor: the
 # smallest dynamically linked program on the machine) and beside awk printing
-# the same two lines. Prints a Markdown table of instructions from exec to exit
+# the same lines. Prints a Markdown table of instructions from exec to exit
 # (valgrind's callgrind: repeatable on a noisy machine) and mean wall time
 # (hyperfine), each with its ratio to /bin/true, then checks the instruction
 # budgets and exits 1 if one is exceeded.
@@ -25,9 +25,10 @@ case "${1-}" in
     ;;
 esac
 
-# A static-pie program relocates itself at start: about half the
-# instructions of /bin/true, against a third for one at a fixed address.
-readonly dynamic_budget=1.05 static_budget=0.50
+# A static-pie program relocates itself at start, its relocations packed
+# (RELR): not half the instructions of /bin/true, against a third for one at
+# a fixed address.
+readonly dynamic_budget=1.05 static_budget=0.44
 read_list programs
 readonly programs=("${list[@]}")
 

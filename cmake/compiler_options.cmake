@@ -31,9 +31,9 @@ endif()
 # protector, printf checked against its arguments (_FORTIFY_SOURCE, which
 # needs optimization), read-only relocations and position-independent
 # executables, static ones too. -z now is left out: binding every symbol at
-# start-up costs about 1 % more instructions for two calls to printf. Windows
-# programs keep address space layout randomization (with high entropy on
-# 64-bit Windows; a 32-bit PE has no room for it) and data execution
+# start-up costs about 1 % more instructions for the few calls to printf.
+# Windows programs keep address space layout randomization (with high entropy
+# on 64-bit Windows; a 32-bit PE has no room for it) and data execution
 # prevention whatever the linker's defaults.
 set(protections "")
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
@@ -52,6 +52,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Cla
     if(MULSHOW_STATIC)
         check_linker_flag(CXX -static-pie MULSHOW_HAVE_STATIC_PIE)
         set(have_pie MULSHOW_HAVE_STATIC_PIE)
+        # ld only warns where it ignores -z pack-relative-relocs.
+        check_linker_flag(CXX LINKER:--fatal-warnings,-z,pack-relative-relocs MULSHOW_HAVE_RELR)
     else()
         check_pie_supported(LANGUAGES CXX)
         set(have_pie CMAKE_CXX_LINK_PIE_SUPPORTED)
@@ -109,6 +111,18 @@ foreach(name IN LISTS row_hardening)
         message(FATAL_ERROR "The table of targets requires ${name} for ${this_target}, and no setting here applies it")
     endif()
 endforeach()
+# A static-pie program applies its own relative relocations at each start,
+# which costs fewer instructions with them packed (RELR): wherever the linker
+# can, unless the row says NO_RELR. A dynamic program has a few, which packed
+# cost the loader more than they save, and would need glibc 2.36 to run.
+if(MULSHOW_STATIC AND "pie" IN_LIST applied AND NOT row_no_relr)
+    if(this_target AND NOT MULSHOW_HAVE_RELR)
+        message(FATAL_ERROR "The table of targets packs the relocations of ${this_target}'s static-pie programs, "
+                            "and this linker cannot (MULSHOW_HAVE_RELR failed): say NO_RELR in its row")
+    elseif(MULSHOW_HAVE_RELR)
+        target_link_options(mulshow_options INTERFACE LINKER:-z,pack-relative-relocs)
+    endif()
+endif()
 # Every target that links mulshow::options is position-independent where the
 # programs are, libraries and GoogleTest included.
 if("pie" IN_LIST applied)

@@ -1,5 +1,5 @@
 # Every choice a build of mulshow can make, in one place. A plain
-# `cmake -S . -B build` takes the defaults: the three programs and their
+# `cmake -S . -B build` takes the defaults: the programs and their
 # documentation, needing nothing beyond CMake, a build tool and a C++ compiler.
 # The presets in CMakePresets.json set the rest.
 

@@ -32,6 +32,8 @@
 #                       four by default); aslr dep high-entropy-aslr (Windows)
 #   DYNAMIC_ARCHIVE why its .tar.gz holds the .deb's dynamic programs
 #   NO_STATIC_PIE why   its static programs are not position-independent
+#   NO_RELR why         its static-pie programs' relative relocations are not
+#                       packed (RELR, -z pack-relative-relocs)
 #   FLAGS, LINK_FLAGS   compiler flags it needs; linker flags of its programs
 #   WORKFLOWS name...   the workflows that test it, when not one of its name
 #   PRESET name         the configure preset of its downloads, when not its own
@@ -44,7 +46,7 @@ include_guard(GLOBAL)
 
 set(MULSHOW_TARGET_FIELDS
     NAME TRIPLE RUNNER MACHINE LOADS HARDENING FLAGS LINK_FLAGS FAMILY FORMAT SUFFIX LINE_ENDING TOOLCHAIN
-    DEBIAN_ARCHITECTURE DEBIAN_STATUS UBUNTU DOWNLOAD PACKAGES WORKFLOWS PRESET DYNAMIC_ARCHIVE NO_STATIC_PIE
+    DEBIAN_ARCHITECTURE DEBIAN_STATUS UBUNTU DOWNLOAD PACKAGES WORKFLOWS PRESET DYNAMIC_ARCHIVE NO_STATIC_PIE NO_RELR
     WHY_NOT_RUN NO_DOWNLOAD DEBIAN_PACKAGES DUMP_TOOL DUMP_PACKAGE)
 # The options that every family takes, as cmake_parse_arguments takes them.
 set(MULSHOW_ROW_WORDS PRESET WHY_NOT_RUN NO_DOWNLOAD)
@@ -117,7 +119,7 @@ foreach(index RANGE 1 ${count})
 endforeach()
 
 function(linux_target target TRIPLE RUNNER MACHINE DEBIAN_STATUS NAME)
-    cmake_parse_arguments(PARSE_ARGV 6 row UBUNTU "${MULSHOW_ROW_WORDS};DYNAMIC_ARCHIVE;NO_STATIC_PIE"
+    cmake_parse_arguments(PARSE_ARGV 6 row UBUNTU "${MULSHOW_ROW_WORDS};DYNAMIC_ARCHIVE;NO_STATIC_PIE;NO_RELR"
                           "${MULSHOW_ROW_LISTS};LOADS;HARDENING")
     if(NOT target MATCHES "^linux-([a-z0-9]+)$")
         message(FATAL_ERROR "cmake/targets.cmake: a Linux target is named linux-<Debian architecture>, not ${target}")
@@ -196,7 +198,8 @@ set(no_static_pie NO_STATIC_PIE "Debian 12's C library for it has no position-in
 #            target         triple                  runner        machine                         Debian  name
 linux_target(linux-amd64    x86_64-linux-gnu        native        "Advanced Micro Devices X86-64" release "Linux x86-64"
              UBUNTU WORKFLOWS test clang sanitize static lint PRESET release)
-linux_target(linux-arm64    aarch64-linux-gnu       qemu-aarch64  AArch64                         release "Linux 64-bit ARM" UBUNTU)
+linux_target(linux-arm64    aarch64-linux-gnu       qemu-aarch64  AArch64                         release "Linux 64-bit ARM" UBUNTU
+             NO_RELR "Debian 12's binutils for it ignores -z pack-relative-relocs")
 linux_target(linux-armel    arm-linux-gnueabi       qemu-arm      ARM                             release "Linux 32-bit ARM, soft float" ${no_static_pie})
 linux_target(linux-armhf    arm-linux-gnueabihf     qemu-arm      ARM                             release "Linux 32-bit ARM, hard float" UBUNTU ${no_static_pie})
 linux_target(linux-i386     i686-linux-gnu          qemu-i386     "Intel 80386"                   release "Linux 32-bit x86")
@@ -321,19 +324,25 @@ function(mulshow_find_dump_tool target out)
     set(${out} "${${variable}}" PARENT_SCOPE)
 endfunction()
 
-# mulshow_binary_check_arguments(<target> <out> [STATIC|UNFORTIFIED]): sets
-# the variable named <out> to the arguments of test/check_binary.py for a
-# program of the target: its dump tool, machine, libraries and the
-# protections that show. A stack protector leaves no trace in programs
-# without local arrays to guard. A STATIC program loads nothing, has no
-# dynamic symbols to show which printf it calls, and is not position-
-# independent where the row says NO_STATIC_PIE. UNFORTIFIED leaves fortify
-# out for a build that does not apply it.
+# mulshow_binary_check_arguments(<target> <out> [STATIC|UNFORTIFIED|PROBE]):
+# sets the variable named <out> to the arguments of test/check_binary.py for
+# a program of the target: its dump tool and the tool's package, machine,
+# libraries and the protections that show. A stack protector leaves no trace
+# in programs without local arrays to guard: PROBE checks it alone, in the
+# object of test/stack_protector_probe.cpp, which has one. A STATIC program
+# loads nothing, has no dynamic symbols to show which printf it calls, and is
+# not position-independent where the row says NO_STATIC_PIE. UNFORTIFIED
+# leaves fortify out for a build that does not apply it.
 function(mulshow_binary_check_arguments target out)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "STATIC;UNFORTIFIED" "" "")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "STATIC;UNFORTIFIED;PROBE" "" "")
     mulshow_target_row(${target} row)
     mulshow_find_dump_tool(${target} dump_tool)
-    list(REMOVE_ITEM row_hardening stack-protector)
+    if(arg_PROBE)
+        set(row_loads "")
+        set(row_hardening stack-protector)
+    else()
+        list(REMOVE_ITEM row_hardening stack-protector)
+    endif()
     if(arg_STATIC)
         set(row_loads "")
         list(REMOVE_ITEM row_hardening fortify)
@@ -345,8 +354,8 @@ function(mulshow_binary_check_arguments target out)
     endif()
     list(JOIN row_loads "," loads)
     list(JOIN row_hardening "," hardening)
-    set(${out} --dump "${dump_tool}" "--machine=${row_machine}" "--loads=${loads}" "--hardening=${hardening}"
-        PARENT_SCOPE)
+    set(${out} --dump "${dump_tool}" --package ${row_dump_package} "--machine=${row_machine}" "--loads=${loads}"
+        "--hardening=${hardening}" PARENT_SCOPE)
 endfunction()
 
 # Registers a test that cannot apply to a target, which ctest shows as

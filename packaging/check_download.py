@@ -8,6 +8,7 @@ usage: check_download.py unpack DOWNLOAD FOLDER
                                  --programs FOLDER [--objdump TOOL]
        check_download.py manual FOLDER PROGRAM...
        check_download.py source FOLDER GIT_CHECKOUT
+       check_download.py lintian DEB...
 
 unpack    unpacks a .deb with dpkg-deb, a .tar.gz with tar, a .zip with Python, into an
           empty FOLDER; fails when the download is missing
@@ -21,19 +22,31 @@ control   the .deb's Package, Version, Architecture and Depends; Depends is
 manual    `man` opens each program's page from the unpacked manual folder
 source    the unpacked source archive holds the last commit's files, no other,
           and carries that commit's time in cmake/commit_time.txt
+lintian   Debian's lintian finds no error and no warning in the .debs
+
+A tool that cannot be run stops the check, naming its Debian package.
 """
 
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "test"))
+from run_tool import run_tool  # noqa: E402 (test/run_tool.py, shared with the build's checkers)
+
+# The Debian package of each tool that the checks run; a cross objdump is
+# binutils-<triple>'s.
+PACKAGES = {"dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev", "tar": "tar", "git": "git", "man": "man-db",
+            "lintian": "lintian"}
+
 
 def run(*command, **options):
-    result = subprocess.run(command, capture_output=True, text=True, env=dict(os.environ, LC_ALL="C"), **options)
+    name = os.path.basename(command[0])
+    package = PACKAGES.get(name) or "binutils-" + name.removesuffix("-objdump")
+    result = run_tool(command, package, env=dict(os.environ, LC_ALL="C"), **options)
     if result.returncode != 0:
         sys.exit(f"{' '.join(command)} failed:\n{result.stdout}{result.stderr}")
     return result.stdout
@@ -101,8 +114,8 @@ def control(deb, version, architecture, c_library, programs_folder, objdump):
 def manual(folder, programs):
     problems = []
     for program in programs:
-        result = subprocess.run(["man", "-M", folder, program], capture_output=True, text=True,
-                                env=dict(os.environ, MANPAGER="cat", PAGER="cat"))
+        result = run_tool(["man", "-M", folder, program], PACKAGES["man"],
+                          env=dict(os.environ, MANPAGER="cat", PAGER="cat"))
         if not re.search(r"(^|\n)MULSHOW\(1\) ", result.stdout):
             problems.append(f"man {program} does not open the manual page:\n{result.stdout}{result.stderr}")
     return problems
@@ -140,6 +153,9 @@ def main(arguments):
         problems = manual(subject, arguments[2:])
     elif check == "source":
         problems = source(subject, arguments[2])
+    elif check == "lintian":
+        run("lintian", "--fail-on", "error,warning", *arguments[1:])
+        return
     else:
         sys.exit(__doc__)
     if problems:

@@ -2,17 +2,21 @@
 """Checks what a built program is, from its headers: the machine it is for,
 the libraries (or WebAssembly modules) it loads, and its hardening.
 
-usage: check_binary.py --dump TOOL --machine NAME [--loads LIB,...]
-                       [--hardening PROTECTION,...]
+usage: check_binary.py --dump TOOL --package DEBIAN_PACKAGE --machine NAME
+                       [--loads LIB,...] [--hardening PROTECTION,...]
                        [--resources WINDRES --product NAME --version X.Y.Z] PROGRAM
 
 TOOL is readelf for ELF programs, objdump for PE (Windows) programs and
-wasm-objdump for WebAssembly modules; NAME is what it calls the machine
-(readelf's Machine, objdump's file format, `wasm`). An empty --loads means a
-statically linked program. The protections:
+wasm-objdump for WebAssembly modules, from DEBIAN_PACKAGE, as WINDRES is; NAME
+is what it calls the machine (readelf's Machine, objdump's file format,
+`wasm`). An empty --loads means a statically linked program, or an object.
+The protections:
   pie         position-independent: type DYN, a static one `static-pie linked`
   relro       read-only relocations (a GNU_RELRO segment)
   fortify     glibc's checked __printf_chk, and no plain printf
+  stack-protector  a call to its failure routine, __stack_chk_fail (through
+              __stack_chk_fail_local in 32-bit x86 and PowerPC code), in an
+              object with a local array to guard
   aslr, dep, high-entropy-aslr   the PE flags DYNAMIC_BASE, NX_COMPAT and
               HIGH_ENTROPY_VA
 A PE program must also be a console program, and with --resources (the
@@ -22,23 +26,24 @@ target's windres) carry a version resource naming the product and version.
 import argparse
 import os
 import re
-import subprocess
 import sys
+
+from run_tool import run_tool
 
 PE_FLAGS = {"aslr": "DYNAMIC_BASE", "dep": "NX_COMPAT", "high-entropy-aslr": "HIGH_ENTROPY_VA"}
 
 
-def dump(tool, program):
+def dump(tool, package, program, hardening):
     name = os.path.basename(tool)
     if "readelf" in name:
-        options = ["-W", "-h", "-l", "-d", "--dyn-syms"]
+        options = ["-W", "-h", "-l", "-d", "--syms" if "stack-protector" in hardening else "--dyn-syms"]
     elif "wasm-objdump" in name:
         options = ["-x", "-j", "Import"]
     else:
         options = ["-p"]
     # The dump tools speak the builder's language: read their words in English.
     environment = dict(os.environ, LC_ALL="C", LANGUAGE="")
-    result = subprocess.run([tool, *options, program], capture_output=True, text=True, env=environment, check=False)
+    result = run_tool([tool, *options, program], package, env=environment)
     if result.returncode != 0:
         sys.exit(f"{tool} could not read {program}:\n{result.stderr}")
     return ("ELF" if "readelf" in name else "WASM" if "wasm" in name else "PE"), result.stdout
@@ -67,6 +72,7 @@ def check(format_, headers, machine, loads, hardening):
         "relro": (r"\n\s+GNU_RELRO\s", "read-only relocations (GNU_RELRO)"),
         "pie": (r"Type:\s+DYN ", "a position-independent executable (type DYN)"),
         "fortify": (r" __printf_chk", "fortified printf (__printf_chk)"),
+        "stack-protector": (r" UND __stack_chk_fail(_local)?\b", "a stack protector (no call to __stack_chk_fail)"),
     }
     for protection in hardening:
         if protection in PE_FLAGS:
@@ -82,9 +88,8 @@ def check(format_, headers, machine, loads, hardening):
     return failures
 
 
-def check_version_resource(windres, program, product, version):
-    result = subprocess.run([windres, "--input-format=coff", "--output-format=rc", "-i", program],
-                            capture_output=True, text=True, check=False)
+def check_version_resource(windres, package, program, product, version):
+    result = run_tool([windres, "--input-format=coff", "--output-format=rc", "-i", program], package)
     wanted = {"ProductName": product, "ProductVersion": version, "FileVersion": version,
               "OriginalFilename": os.path.basename(program)}
     missing = [f'{key} "{value}"' for key, value in wanted.items() if f'VALUE "{key}", "{value}"' not in result.stdout]
@@ -96,6 +101,7 @@ def check_version_resource(windres, program, product, version):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--dump", required=True)
+    parser.add_argument("--package", required=True)
     parser.add_argument("--machine", required=True)
     parser.add_argument("--loads", default="")
     parser.add_argument("--hardening", default="")
@@ -105,11 +111,12 @@ def main():
     parser.add_argument("program")
     arguments = parser.parse_args()
     split = lambda text: [item for item in re.split(r"[,;]", text) if item]  # noqa: E731
-    format_, headers = dump(arguments.dump, arguments.program)
-    failures = check(format_, headers, arguments.machine, split(arguments.loads), split(arguments.hardening))
+    hardening = split(arguments.hardening)
+    format_, headers = dump(arguments.dump, arguments.package, arguments.program, hardening)
+    failures = check(format_, headers, arguments.machine, split(arguments.loads), hardening)
     if arguments.resources:
-        failures += check_version_resource(arguments.resources, arguments.program, arguments.product,
-                                           arguments.version)
+        failures += check_version_resource(arguments.resources, arguments.package, arguments.program,
+                                           arguments.product, arguments.version)
     if failures:
         sys.exit(f"{arguments.program}:\n  " + "\n  ".join(failures))
 

@@ -16,7 +16,8 @@ CASE is how the program is run (the default is `plain`):
   pipe_windows     the same, on Windows, which has no SIGPIPE
 
 FILE holds the expected output with LF line ends; --crlf expects CR LF. A
-failure shows each line that differs, as expected and as written.
+failure shows each line that differs, as expected and as written. A command
+that cannot be started fails, named, with the Debian package of a runner.
 """
 
 import argparse
@@ -36,6 +37,9 @@ WRITE_ERRORS = {
     "sigpipe_ignored": (1, "PROGRAM: write error: Broken pipe\n"),
     "pipe_windows": (1, "PROGRAM: write error(: [^\r\n]+)?\r\n"),
 }
+
+# The Debian package of each tool that a program may be run through.
+RUNNERS = {"env": "coreutils", "stdbuf": "coreutils", "node": "nodejs", "valgrind": "valgrind", "cmake": "cmake"}
 
 
 def run(case, command):
@@ -63,8 +67,13 @@ def run(case, command):
         for descriptor in keep:
             os.close(descriptor)
 
-    result = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
-                            preexec_fn=prepare, check=False)
+    try:
+        result = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                                preexec_fn=prepare, check=False)
+    except OSError as error:
+        package = RUNNERS.get(os.path.basename(command[0]))
+        sys.exit(f"{command[0]} cannot be run ({error.strerror})"
+                 + (f": install Debian's {package}" if package else ""))
     if isinstance(stdout, int) and stdout >= 0:
         os.close(stdout)
     elif hasattr(stdout, "close"):

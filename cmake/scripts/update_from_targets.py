@@ -69,8 +69,10 @@ def downloads(row):
         archive = f"dynamic `.tar.gz`: {row['dynamic_archive']}"
     elif row["no_static_pie"]:
         archive = f"static `.tar.gz`, not position-independent: {row['no_static_pie']}"
+    elif row["no_relr"]:
+        archive = f"static-pie `.tar.gz`, relocations not packed: {row['no_relr']}"
     else:
-        archive = "static-pie `.tar.gz`"
+        archive = "static-pie `.tar.gz`, relocations packed (RELR)"
     return f"`.deb` (`{row['debian_architecture']}`; {debian}), {archive}"
 
 

@@ -3,7 +3,7 @@
 # MULSHOW_DOC_TESTS, the README's and the lesson's from the top of a copy of
 # the repository, where they build the programs again as a newcomer would.
 # check_doc_examples.py says how an example is written. What is written from
-# the table of targets (its presets, and its table in doc/building.md) is
+# the table of targets (its presets, and its table in doc/targets.md) is
 # checked against cmake/targets.cmake.
 
 if(CMAKE_CROSSCOMPILING OR NOT CMAKE_HOST_UNIX)
