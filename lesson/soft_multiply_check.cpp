@@ -1,0 +1,246 @@
+// Proves soft_polsmos2 against polsmos2, the machine's own multiplication, on
+// a table of the cases that IEEE 754 treats apart and on random pairs of
+// operands: the same bits for every product, and a NaN for a NaN, since
+// machines differ on a NaN's sign and payload. On x86, whose NaNs
+// soft_polsmos2 copies, NaNs must have the same bits too.
+//
+// The random operands are drawn so that subnormal products, products near
+// the largest double and ties are common: half of them with exponents that
+// put the product near 2^-1074, 2^-1022 or 2^1024, and some with short
+// significands, whose products often end exactly halfway between two
+// doubles. std::mt19937_64's sequence is fixed by the C++ standard, so every
+// run and every target draws the same pairs.
+//
+// usage: soft_multiply_check PAIRS
+
+#include "multiply.hpp"
+#include "soft_multiply.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <span>
+#include <string>
+
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
+constexpr bool nans_as_x86 = true;
+#else
+constexpr bool nans_as_x86 = false;
+#endif
+
+struct Case {
+    const char* name;
+    std::uint64_t first;
+    std::uint64_t second;
+};
+
+constexpr std::uint64_t quiet_nan = 0x7FF8000000000000;
+
+const std::array cases{
+    Case{"exact", 0x3FF8000000000000, 0xC002000000000000},
+    Case{"rounded_down", 0x4035333333333333, 0x4079C1F7CED91687},
+    Case{"rounded_up", 0xC035333333333333, 0x4079C1F7CED91687},
+    Case{"tie_to_even_down", 0x4008000000000000, 0x3FF0000000000003},
+    Case{"tie_to_even_up", 0x4008000000000000, 0x3FF0000000000001},
+    Case{"rounding_carries_into_the_exponent", 0x3FF6A09E667F3BCC, 0x3FF6A09E667F3BCD},
+    Case{"largest_times_one", 0x7FEFFFFFFFFFFFFF, 0x3FF0000000000000},
+    Case{"overflow", 0x7FE1CCF385EBC8A0, 0x4024000000000000},
+    Case{"negative_overflow", 0xFFE1CCF385EBC8A0, 0x4024000000000000},
+    Case{"overflow_by_rounding", 0x5FE6A09E667F3BCD, 0x5FF6A09E667F3BCC},
+    Case{"largest_by_a_product", 0x5FEFFFFFFFFFFFFF, 0x5FF0000000000000},
+    Case{"smallest_normal_times_one", 0x0010000000000000, 0x3FF0000000000000},
+    Case{"exact_subnormal", 0x0010000000000000, 0x3FE0000000000000},
+    Case{"rounded_subnormal", 0x01A56E1FC2F8F359, 0x3DDB7CDFD9D7BDBB},
+    Case{"subnormal_rounds_up_to_normal", 0x0010000000000000, 0x3FEFFFFFFFFFFFFF},
+    Case{"subnormal_tie_to_even_down", 0x0010000000000001, 0x3FE0000000000000},
+    Case{"subnormal_tie_to_even_up", 0x0010000000000003, 0x3FE0000000000000},
+    Case{"half_the_smallest_subnormal_ties_to_zero", 0x1DD0000000000000, 0x1DE0000000000000},
+    Case{"above_half_the_smallest_subnormal", 0x1DD8000000000000, 0x1DE0000000000000},
+    Case{"underflow_to_zero", 0x01A56E1FC2F8F359, 0x0000000000000001},
+    Case{"underflow_to_minus_zero", 0x8000000000000001, 0x3FD0000000000000},
+    Case{"subnormal_operand", 0x0000000000000001, 0x4008000000000000},
+    Case{"subnormal_times_large", 0x0000000000002710, 0x7E37E43C8800759C},
+    Case{"two_subnormals", 0x000FFFFFFFFFFFFF, 0x800FFFFFFFFFFFFF},
+    Case{"zero", 0x0000000000000000, 0x4079C1F7CED91687},
+    Case{"minus_zero", 0x8000000000000000, 0x4079C1F7CED91687},
+    Case{"two_minus_zeros", 0x8000000000000000, 0x8000000000000000},
+    Case{"zero_times_subnormal", 0x0000000000000000, 0x800FFFFFFFFFFFFF},
+    Case{"infinity", 0x7FF0000000000000, 0xC000000000000000},
+    Case{"infinity_times_subnormal", 0xFFF0000000000000, 0x0000000000000001},
+    Case{"two_infinities", 0xFFF0000000000000, 0xFFF0000000000000},
+    Case{"infinity_times_zero", 0x7FF0000000000000, 0x0000000000000000},
+    Case{"minus_zero_times_infinity", 0x8000000000000000, 0x7FF0000000000000},
+    Case{"quiet_nan", quiet_nan, 0x3FF0000000000000},
+    Case{"nan_with_payload_and_sign", 0x3FF0000000000000, 0xFFF80000DEADBEEF},
+    Case{"signaling_nan", 0x7FF0000000000001, 0x3FF0000000000000},
+    Case{"two_nans", 0x7FF4000000000123, 0xFFF8000000000456},
+    Case{"infinity_times_nan", 0x7FF0000000000000, 0x7FF8000000000099},
+    Case{"zero_times_nan", 0x8000000000000000, 0x7FF0000000000077},
+};
+
+bool is_nan(std::uint64_t bits)
+{
+    return (bits & ~(std::uint64_t{1} << 63)) > 0x7FF0000000000000;
+}
+
+bool agree(std::uint64_t soft, std::uint64_t machine)
+{
+    return soft == machine || (!nans_as_x86 && is_nan(soft) && is_nan(machine));
+}
+
+std::uint64_t machine_product(std::uint64_t first, std::uint64_t second)
+{
+    return std::bit_cast<std::uint64_t>(polsmos2(std::bit_cast<double>(first), std::bit_cast<double>(second)));
+}
+
+class Draw {
+public:
+    // A random pair, of one of the kinds that the comment at the top names.
+    std::array<std::uint64_t, 2> pair()
+    {
+        if (generator() % 4 == 0) {
+            return {generator(), generator()};
+        }
+        // The sum of the two exponents, e1 + e2: around -1074, -1022 or 1023.
+        const std::array<int, 3> aims{-1074, -1022, 1023};
+        const int aim = aims.at(generator() % aims.size()) + static_cast<int>(generator() % 9) - 4;
+        const int lowest = std::max(smallest_exponent, aim - largest_exponent);
+        const int highest = std::min(largest_exponent, aim - smallest_exponent);
+        const int first_exponent = lowest + static_cast<int>(generator() % static_cast<unsigned>(highest - lowest + 1));
+        std::uint64_t first_significand = significand(53);
+        std::uint64_t second_significand = significand(53);
+        if (generator() % 2 == 0) {
+            // Two odd significands whose lengths add up to one more than the
+            // bits that a product near 2^aim keeps: a tie about half of the time.
+            const int length = std::clamp(aim - smallest_exponent + 2, 2, 54) + 1;
+            const int first_length = std::max(1, length - 53) +
+                                     static_cast<int>(generator() % static_cast<unsigned>(std::min(53, length - 1) - std::max(1, length - 53) + 1));
+            first_significand = significand(first_length);
+            second_significand = significand(length - first_length);
+        }
+        return {encoded(first_exponent, first_significand), encoded(aim - first_exponent, second_significand)};
+    }
+
+private:
+    static constexpr int smallest_exponent = -1074;
+    static constexpr int largest_exponent = 1023;
+
+    // A random odd significand of `length` bits, its leading 1 moved to bit 52.
+    std::uint64_t significand(int length)
+    {
+        const std::uint64_t bits = (generator() >> (64 - length)) | (std::uint64_t{1} << (length - 1)) | 1;
+        return bits << (53 - length);
+    }
+
+    // significand x 2^(exponent - 52), with a random sign; below 2^-1022 the
+    // bits that a subnormal double has no room for are cut.
+    std::uint64_t encoded(int exponent, std::uint64_t significand_bits)
+    {
+        const std::uint64_t sign = generator() >> 63 << 63;
+        if (exponent < -1022) {
+            return sign | significand_bits >> (-1022 - exponent);
+        }
+        const auto biased = static_cast<std::uint64_t>(exponent + 1023);
+        return sign | biased << 52 | (significand_bits & ((std::uint64_t{1} << 52) - 1));
+    }
+
+    std::mt19937_64 generator{20260829};
+};
+
+// Whether the exact product of two positive finite doubles whose double
+// product is normal lies exactly halfway between two doubles: its error,
+// which fma gives exactly there, is half the step to the next double.
+bool is_tie(double first, double second)
+{
+    const double product = first * second;
+    if (!std::isnormal(product) || product < 0x1p-960 || std::isinf(product)) {
+        return false;
+    }
+    const double error = std::fma(first, second, -product);
+    const double step = error > 0 ? std::nextafter(product, INFINITY) - product
+                                  : product - std::nextafter(product, 0.0);
+    return error != 0 && 2 * std::fabs(error) == step;
+}
+
+struct Counts {
+    long subnormal = 0;
+    long overflow = 0;
+    long tie = 0;
+};
+
+void count(Counts& counts, std::uint64_t first, std::uint64_t second, std::uint64_t product)
+{
+    const double first_value = std::fabs(std::bit_cast<double>(first));
+    const double second_value = std::fabs(std::bit_cast<double>(second));
+    if (!std::isfinite(first_value) || !std::isfinite(second_value)) {
+        return;
+    }
+    const double product_value = std::bit_cast<double>(product);
+    counts.subnormal += std::fpclassify(product_value) == FP_SUBNORMAL ? 1 : 0;
+    counts.overflow += std::isinf(product_value) ? 1 : 0;
+    counts.tie += is_tie(first_value, second_value) ? 1 : 0;
+}
+
+int differences = 0;
+
+std::string hex(std::uint64_t bits)
+{
+    std::array<char, 16> digits{};
+    const auto end = std::to_chars(digits.begin(), digits.end(), bits, 16).ptr;
+    const std::string text(digits.begin(), end);
+    return std::string(digits.size() - text.size(), '0') + text;
+}
+
+void compare(const char* name, std::uint64_t first, std::uint64_t second)
+{
+    const std::uint64_t soft = soft_polsmos2(first, second);
+    const std::uint64_t machine = machine_product(first, second);
+    if (agree(soft, machine)) {
+        return;
+    }
+    if (++differences <= 10) {
+        std::printf("%s: %s x %s: soft_polsmos2 %s, polsmos2 %s\n", name, hex(first).c_str(), hex(second).c_str(),
+                    hex(soft).c_str(), hex(machine).c_str());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::span arguments(argv, static_cast<std::size_t>(argc));
+    long pairs = 0;
+    const char* text = arguments.size() == 2 ? arguments[1] : "";
+    const char* text_end = text + std::strlen(text);
+    if (const auto [end, error] = std::from_chars(text, text_end, pairs);
+        error != std::errc{} || end != text_end || pairs < 0) {
+        std::fprintf(stderr, "usage: soft_multiply_check PAIRS\n");
+        return 2;
+    }
+    for (const Case& edge : cases) {
+        compare(edge.name, edge.first, edge.second);
+    }
+    Draw draw;
+    Counts counts;
+    for (long pair = 0; pair < pairs; ++pair) {
+        const auto [first, second] = draw.pair();
+        compare("random", first, second);
+        count(counts, first, second, soft_polsmos2(first, second));
+    }
+    std::printf("%d cases and %ld random pairs, with %ld subnormal products, %ld overflows and %ld ties\n",
+                static_cast<int>(cases.size()), pairs, counts.subnormal, counts.overflow, counts.tie);
+    if (differences > 0) {
+        std::printf("soft_polsmos2 and polsmos2 differ on %d of them\n", differences);
+        return 1;
+    }
+    std::printf("soft_polsmos2 gives polsmos2's bits for every one%s\n", nans_as_x86 ? "" : ", NaNs as NaNs");
+    return 0;
+}
