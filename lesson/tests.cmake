@@ -17,9 +17,11 @@ endif()
 # run as the target's programs run: natively on a million random pairs, under
 # an emulator on a hundred thousand, enough to meet each kind of pair that
 # soft_multiply_check.cpp draws thousands of times.
-add_executable(lesson_soft_multiply_check "${lesson}/soft_multiply_check.cpp" "${lesson}/soft_multiply.cpp")
-target_include_directories(lesson_soft_multiply_check PRIVATE "${lesson}")
-target_link_libraries(lesson_soft_multiply_check PRIVATE mulshow::multiply mulshow::options)
+add_library(lesson_soft_multiply STATIC "${lesson}/soft_multiply.cpp")
+target_include_directories(lesson_soft_multiply PUBLIC "${lesson}")
+target_link_libraries(lesson_soft_multiply PRIVATE mulshow::options)
+add_executable(lesson_soft_multiply_check "${lesson}/soft_multiply_check.cpp")
+target_link_libraries(lesson_soft_multiply_check PRIVATE lesson_soft_multiply mulshow::multiply mulshow::options)
 if(can_run)
     set(pairs 1000000)
     if(CMAKE_CROSSCOMPILING)
@@ -34,9 +36,8 @@ endif()
 # floating-point register at all.
 if(NOT CMAKE_CROSSCOMPILING)
     foreach(helper IN ITEMS soft_product soft_multiply_speed)
-        add_executable(lesson_${helper} "${lesson}/${helper}.cpp" "${lesson}/soft_multiply.cpp")
-        target_include_directories(lesson_${helper} PRIVATE "${lesson}")
-        target_link_libraries(lesson_${helper} PRIVATE mulshow::multiply mulshow::options)
+        add_executable(lesson_${helper} "${lesson}/${helper}.cpp")
+        target_link_libraries(lesson_${helper} PRIVATE lesson_soft_multiply mulshow::multiply mulshow::options)
     endforeach()
     add_test(NAME lesson.soft_product COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_soft_product.py"
                                               "$<TARGET_FILE:lesson_soft_product>")
