@@ -106,50 +106,48 @@ public:
     // A random pair, of one of the kinds that the comment at the top names.
     std::array<std::uint64_t, 2> pair()
     {
-        if (generator() % 4 == 0) {
+        if (uniform(0, 3) == 0) {
             return {generator(), generator()};
         }
         // The sum of the two exponents, e1 + e2: around -1074, -1022 or 1023.
-        const std::array<int, 3> aims{-1074, -1022, 1023};
-        const int aim = aims.at(generator() % aims.size()) + static_cast<int>(generator() % 9) - 4;
-        const int lowest = std::max(smallest_exponent, aim - largest_exponent);
-        const int highest = std::min(largest_exponent, aim - smallest_exponent);
-        const int first_exponent = lowest + static_cast<int>(generator() % static_cast<unsigned>(highest - lowest + 1));
-        std::uint64_t first_significand = significand(53);
-        std::uint64_t second_significand = significand(53);
-        if (generator() % 2 == 0) {
-            // Two odd significands whose lengths add up to one more than the
-            // bits that a product near 2^aim keeps: a tie about half of the time.
-            const int length = std::clamp(aim - smallest_exponent + 2, 2, 54) + 1;
-            const int first_length = std::max(1, length - 53) +
-                                     static_cast<int>(generator() % static_cast<unsigned>(std::min(53, length - 1) - std::max(1, length - 53) + 1));
-            first_significand = significand(first_length);
-            second_significand = significand(length - first_length);
+        const std::array<int, 3> aims{-1074, -1022, largest_exponent};
+        const int aim = aims.at(static_cast<std::size_t>(uniform(0, 2))) + uniform(-4, 4);
+        const int first_exponent = uniform(std::max(smallest_exponent, aim - largest_exponent),
+                                           std::min(largest_exponent, aim - smallest_exponent));
+        int first_length = 53;
+        int second_length = 53;
+        if (uniform(0, 1) == 0) {
+            // Two significands whose lengths add up to two more than the bits
+            // that a product near 2^aim keeps: a tie about half of the time.
+            const int lengths = std::clamp(aim - smallest_exponent + 1, 0, 53) + 2;
+            first_length = uniform(std::max(1, lengths - 53), std::min(53, lengths - 1));
+            second_length = lengths - first_length;
         }
-        return {encoded(first_exponent, first_significand), encoded(aim - first_exponent, second_significand)};
+        return {encoded(first_exponent, first_length), encoded(aim - first_exponent, second_length)};
     }
 
 private:
     static constexpr int smallest_exponent = -1074;
     static constexpr int largest_exponent = 1023;
 
-    // A random odd significand of `length` bits, its leading 1 moved to bit 52.
-    std::uint64_t significand(int length)
+    int uniform(int lowest, int highest)
     {
-        const std::uint64_t bits = (generator() >> (64 - length)) | (std::uint64_t{1} << (length - 1)) | 1;
-        return bits << (53 - length);
+        return lowest + static_cast<int>(generator() % static_cast<unsigned>(highest - lowest + 1));
     }
 
-    // significand x 2^(exponent - 52), with a random sign; below 2^-1022 the
-    // bits that a subnormal double has no room for are cut.
-    std::uint64_t encoded(int exponent, std::uint64_t significand_bits)
+    // A random double near 2^exponent, with a random sign, whose significand
+    // has `length` bits, the first and the last 1; below 2^-1022 the bits that
+    // a subnormal double has no room for are cut.
+    std::uint64_t encoded(int exponent, int length)
     {
         const std::uint64_t sign = generator() >> 63 << 63;
+        const std::uint64_t odd = (generator() >> (64 - length)) | (std::uint64_t{1} << (length - 1)) | 1;
+        const std::uint64_t significand = odd << (53 - length);
         if (exponent < -1022) {
-            return sign | significand_bits >> (-1022 - exponent);
+            return sign | significand >> (-1022 - exponent);
         }
         const auto biased = static_cast<std::uint64_t>(exponent + 1023);
-        return sign | biased << 52 | (significand_bits & ((std::uint64_t{1} << 52) - 1));
+        return sign | biased << 52 | (significand & ((std::uint64_t{1} << 52) - 1));
     }
 
     std::mt19937_64 generator{20260829};
@@ -165,8 +163,8 @@ bool is_tie(double first, double second)
         return false;
     }
     const double error = std::fma(first, second, -product);
-    const double step = error > 0 ? std::nextafter(product, INFINITY) - product
-                                  : product - std::nextafter(product, 0.0);
+    const double step =
+        error > 0 ? std::nextafter(product, INFINITY) - product : product - std::nextafter(product, 0.0);
     return error != 0 && 2 * std::fabs(error) == step;
 }
 
@@ -235,7 +233,7 @@ int main(int argc, char** argv)
         compare("random", first, second);
         count(counts, first, second, soft_polsmos2(first, second));
     }
-    std::printf("%d cases and %ld random pairs, with %ld subnormal products, %ld overflows and %ld ties\n",
+    std::printf("%d cases and %ld random pairs, with %ld subnormal products, %ld overflows and %ld ties above 2^-960\n",
                 static_cast<int>(cases.size()), pairs, counts.subnormal, counts.overflow, counts.tie);
     if (differences > 0) {
         std::printf("soft_polsmos2 and polsmos2 differ on %d of them\n", differences);

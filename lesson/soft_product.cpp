@@ -74,8 +74,8 @@ int multiply_hex_lines()
         const auto space = line.find(' ');
         if (space == std::string::npos || !read_hex(line.substr(0, space), first) ||
             !read_hex(line.substr(space + 1), second)) {
-            std::fprintf(stderr, "soft_product: line %ld is not two doubles' bits, 16 hex digits each: %s\n",
-                         number, line.c_str());
+            std::fprintf(stderr, "soft_product: line %ld is not two doubles' bits, 16 hex digits each: %s\n", number,
+                         line.c_str());
             return 2;
         }
         std::printf("%016llx\n", static_cast<unsigned long long>(soft_polsmos2(first, second)));
