@@ -1,8 +1,9 @@
 // Proves soft_polsmos2 against polsmos2, the machine's own multiplication, on
 // a table of the cases that IEEE 754 treats apart and on random pairs of
 // operands: the same bits for every product, and a NaN for a NaN, since
-// machines differ on a NaN's sign and payload. On x86, whose NaNs
-// soft_polsmos2 copies, NaNs must have the same bits too.
+// machines differ on a NaN's sign and payload. With --x86-nans, for an x86
+// processor, whose NaNs soft_polsmos2 copies, NaNs must have the same bits
+// too. (An emulator of x86 may choose another NaN than the processor does.)
 //
 // The random operands are drawn so that subnormal products, products near
 // the largest double and ties are common: half of them with exponents that
@@ -11,7 +12,7 @@
 // doubles. std::mt19937_64's sequence is fixed by the C++ standard, so every
 // run and every target draws the same pairs.
 //
-// usage: soft_multiply_check PAIRS
+// usage: soft_multiply_check PAIRS [--x86-nans]
 
 #include "multiply.hpp"
 #include "soft_multiply.hpp"
@@ -30,12 +31,6 @@
 
 namespace {
 
-#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
-constexpr bool nans_as_x86 = true;
-#else
-constexpr bool nans_as_x86 = false;
-#endif
-
 struct Case {
     const char* name;
     std::uint64_t first;
@@ -43,11 +38,12 @@ struct Case {
 };
 
 constexpr std::uint64_t quiet_nan = 0x7FF8000000000000;
+constexpr std::uint64_t payload_nan = 0xFFF80000DEADBEEF;
 
 const std::array cases{
     Case{"exact", 0x3FF8000000000000, 0xC002000000000000},
-    Case{"rounded_down", 0x4035333333333333, 0x4079C1F7CED91687},
-    Case{"rounded_up", 0xC035333333333333, 0x4079C1F7CED91687},
+    Case{"rounded", 0x4035333333333333, 0x4079C1F7CED91687},
+    Case{"rounded_negative", 0xC035333333333333, 0x4079C1F7CED91687},
     Case{"tie_to_even_down", 0x4008000000000000, 0x3FF0000000000003},
     Case{"tie_to_even_up", 0x4008000000000000, 0x3FF0000000000001},
     Case{"rounding_carries_into_the_exponent", 0x3FF6A09E667F3BCC, 0x3FF6A09E667F3BCD},
@@ -62,8 +58,8 @@ const std::array cases{
     Case{"subnormal_rounds_up_to_normal", 0x0010000000000000, 0x3FEFFFFFFFFFFFFF},
     Case{"subnormal_tie_to_even_down", 0x0010000000000001, 0x3FE0000000000000},
     Case{"subnormal_tie_to_even_up", 0x0010000000000003, 0x3FE0000000000000},
-    Case{"half_the_smallest_subnormal_ties_to_zero", 0x1DD0000000000000, 0x1DE0000000000000},
-    Case{"above_half_the_smallest_subnormal", 0x1DD8000000000000, 0x1DE0000000000000},
+    Case{"half_the_smallest_subnormal_ties_to_zero", 0x1E50000000000000, 0x1E60000000000000},
+    Case{"above_half_the_smallest_subnormal", 0x1E58000000000000, 0x1E60000000000000},
     Case{"underflow_to_zero", 0x01A56E1FC2F8F359, 0x0000000000000001},
     Case{"underflow_to_minus_zero", 0x8000000000000001, 0x3FD0000000000000},
     Case{"subnormal_operand", 0x0000000000000001, 0x4008000000000000},
@@ -79,7 +75,7 @@ const std::array cases{
     Case{"infinity_times_zero", 0x7FF0000000000000, 0x0000000000000000},
     Case{"minus_zero_times_infinity", 0x8000000000000000, 0x7FF0000000000000},
     Case{"quiet_nan", quiet_nan, 0x3FF0000000000000},
-    Case{"nan_with_payload_and_sign", 0x3FF0000000000000, 0xFFF80000DEADBEEF},
+    Case{"nan_with_payload_and_sign", 0x3FF0000000000000, payload_nan},
     Case{"signaling_nan", 0x7FF0000000000001, 0x3FF0000000000000},
     Case{"two_nans", 0x7FF4000000000123, 0xFFF8000000000456},
     Case{"infinity_times_nan", 0x7FF0000000000000, 0x7FF8000000000099},
@@ -89,11 +85,6 @@ const std::array cases{
 bool is_nan(std::uint64_t bits)
 {
     return (bits & ~(std::uint64_t{1} << 63)) > 0x7FF0000000000000;
-}
-
-bool agree(std::uint64_t soft, std::uint64_t machine)
-{
-    return soft == machine || (!nans_as_x86 && is_nan(soft) && is_nan(machine));
 }
 
 std::uint64_t machine_product(std::uint64_t first, std::uint64_t second)
@@ -187,8 +178,6 @@ void count(Counts& counts, std::uint64_t first, std::uint64_t second, std::uint6
     counts.tie += is_tie(first_value, second_value) ? 1 : 0;
 }
 
-int differences = 0;
-
 std::string hex(std::uint64_t bits)
 {
     std::array<char, 16> digits{};
@@ -197,18 +186,31 @@ std::string hex(std::uint64_t bits)
     return std::string(digits.size() - text.size(), '0') + text;
 }
 
-void compare(const char* name, std::uint64_t first, std::uint64_t second)
-{
-    const std::uint64_t soft = soft_polsmos2(first, second);
-    const std::uint64_t machine = machine_product(first, second);
-    if (agree(soft, machine)) {
-        return;
+// Compares the two routines' products, and prints the first few that differ.
+class Comparison {
+public:
+    explicit Comparison(bool x86_nans) : exact_nans(x86_nans) {}
+
+    void compare(const char* name, std::uint64_t first, std::uint64_t second)
+    {
+        const std::uint64_t soft = soft_polsmos2(first, second);
+        const std::uint64_t machine = machine_product(first, second);
+        if (soft == machine || (!exact_nans && is_nan(soft) && is_nan(machine))) {
+            return;
+        }
+        if (++differences <= shown) {
+            std::printf("%s: %s x %s: soft_polsmos2 %s, polsmos2 %s\n", name, hex(first).c_str(), hex(second).c_str(),
+                        hex(soft).c_str(), hex(machine).c_str());
+        }
     }
-    if (++differences <= 10) {
-        std::printf("%s: %s x %s: soft_polsmos2 %s, polsmos2 %s\n", name, hex(first).c_str(), hex(second).c_str(),
-                    hex(soft).c_str(), hex(machine).c_str());
-    }
-}
+
+    [[nodiscard]] int different() const { return differences; }
+
+private:
+    static constexpr int shown = 10;
+    bool exact_nans;
+    int differences = 0;
+};
 
 } // namespace
 
@@ -216,29 +218,34 @@ int main(int argc, char** argv)
 {
     const std::span arguments(argv, static_cast<std::size_t>(argc));
     long pairs = 0;
-    const char* text = arguments.size() == 2 ? arguments[1] : "";
+    const bool x86_nans = arguments.size() == 3 && std::strcmp(arguments[2], "--x86-nans") == 0;
+    const char* text = arguments.size() == 2 || x86_nans ? arguments[1] : "";
     const char* text_end = text + std::strlen(text);
     if (const auto [end, error] = std::from_chars(text, text_end, pairs);
         error != std::errc{} || end != text_end || pairs < 0) {
-        std::fprintf(stderr, "usage: soft_multiply_check PAIRS\n");
+        std::fprintf(stderr, "usage: soft_multiply_check PAIRS [--x86-nans]\n");
         return 2;
     }
+    Comparison comparison(x86_nans);
     for (const Case& edge : cases) {
-        compare(edge.name, edge.first, edge.second);
+        comparison.compare(edge.name, edge.first, edge.second);
     }
     Draw draw;
     Counts counts;
     for (long pair = 0; pair < pairs; ++pair) {
         const auto [first, second] = draw.pair();
-        compare("random", first, second);
-        count(counts, first, second, soft_polsmos2(first, second));
+        comparison.compare("random", first, second);
+        count(counts, first, second, machine_product(first, second));
     }
     std::printf("%d cases and %ld random pairs, with %ld subnormal products, %ld overflows and %ld ties above 2^-960\n",
                 static_cast<int>(cases.size()), pairs, counts.subnormal, counts.overflow, counts.tie);
-    if (differences > 0) {
-        std::printf("soft_polsmos2 and polsmos2 differ on %d of them\n", differences);
+    if (comparison.different() > 0) {
+        std::printf("soft_polsmos2 and polsmos2 differ on %d of them\n", comparison.different());
         return 1;
     }
-    std::printf("soft_polsmos2 gives polsmos2's bits for every one%s\n", nans_as_x86 ? "" : ", NaNs as NaNs");
+    std::printf("soft_polsmos2 gives polsmos2's bits for every one%s\n", x86_nans ? "" : ", NaNs as NaNs");
+    std::printf("polsmos2's NaNs here: infinity x 0 = %s, 1 x %s = %s\n",
+                hex(machine_product(0x7FF0000000000000, 0)).c_str(), hex(payload_nan).c_str(),
+                hex(machine_product(0x3FF0000000000000, payload_nan)).c_str());
     return 0;
 }

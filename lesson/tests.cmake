@@ -27,7 +27,13 @@ if(can_run)
     if(CMAKE_CROSSCOMPILING)
         set(pairs 100000)
     endif()
-    add_test(NAME lesson.soft_multiply COMMAND lesson_soft_multiply_check ${pairs})
+    # On an x86 processor, not an emulator of one, NaNs must have x86's bits.
+    set(nans "")
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|x86_64|AMD64)$"
+       AND (NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine"))
+        set(nans --x86-nans)
+    endif()
+    add_test(NAME lesson.soft_multiply COMMAND lesson_soft_multiply_check ${pairs} ${nans})
     set_tests_properties(lesson.soft_multiply PROPERTIES LABELS lesson)
 endif()
 
