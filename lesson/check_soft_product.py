@@ -125,27 +125,36 @@ class SoftProductTest(unittest.TestCase):
 
     def test_refuses_what_it_cannot_read(self):
         usage = "usage: soft_product FIRST SECOND\n       soft_product --hex\n"
-        bad_line = "soft_product: line {} is not two doubles' bits, 16 hex digits each: {}\n"
-        good = "3ff0000000000000 4000000000000000\n"
         cases = [
-            (["abc", "1"], "", "soft_product: not a number: abc\n"),
-            (["1", "2x"], "", "soft_product: not a number: 2x\n"),
-            (["1"], "", usage),
-            (["--hex", "1"], "", "soft_product: not a number: --hex\n"),
-            (["--hex"], good + "3ff 4000000000000000\n", bad_line.format(2, "3ff 4000000000000000")),
-            (["--hex"], "3ff000000000000g 4000000000000000\n", bad_line.format(1, "3ff000000000000g 4000000000000000")),
-            (["--hex"], "3ff0000000000000  4000000000000000\n", bad_line.format(1, "3ff0000000000000  4000000000000000")),
-            (["--hex"], "3ff00000000000000 400000000000000\n", bad_line.format(1, "3ff00000000000000 400000000000000")),
-            (["--hex"], "+3ff000000000000 4000000000000000\n", bad_line.format(1, "+3ff000000000000 4000000000000000")),
-            (["--hex"], "3ff0000000000000\n", bad_line.format(1, "3ff0000000000000")),
-            (["--hex"], "3ff0000000000000 4000000000000000", "soft_product: the last line has no line feed: "
-                                                            "3ff0000000000000 4000000000000000\n"),
+            (["abc", "1"], "soft_product: not a number: abc\n"),
+            (["1", "2x"], "soft_product: not a number: 2x\n"),
+            (["1"], usage),
+            (["--hex", "1"], "soft_product: not a number: --hex\n"),
         ]
-        for arguments, stdin, message in cases:
-            with self.subTest(arguments=arguments, stdin=stdin):
-                result = run(*arguments, stdin=stdin)
-                self.assertEqual((result.returncode, result.stderr), (2, message))
-                self.assertEqual(result.stdout, "4000000000000000\n" if stdin.startswith(good) else "")
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                result = run(*arguments)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (2, "", message))
+
+    def test_refuses_a_line_that_is_not_two_doubles_bits(self):
+        good = "3ff0000000000000 4000000000000000"
+        bad_lines = [
+            "3ff 4000000000000000",
+            "3ff000000000000g 4000000000000000",
+            "3ff0000000000000  4000000000000000",
+            "3ff00000000000000 400000000000000",
+            "+3ff000000000000 4000000000000000",
+            "3ff0000000000000",
+            "",
+        ]
+        for line in bad_lines:
+            with self.subTest(line=line):
+                result = run("--hex", stdin=f"{good}\n{line}\n{good}\n")
+                message = f"soft_product: line 2 is not two doubles' bits, 16 hex digits each: {line}\n"
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (2, "4000000000000000\n", message))
+        result = run("--hex", stdin=good)
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (2, "", f"soft_product: the last line has no line feed: {good}\n"))
 
 
 # The routines of GCC's runtime library for doubles are named __<op>df3 and

@@ -88,10 +88,10 @@ std::uint64_t soft_polsmos2(std::uint64_t first, std::uint64_t second)
     }
 
     // The exponents, added; the significands, multiplied exactly.
-    const Unpacked a = unpacked(first);
-    const Unpacked b = unpacked(second);
-    int exponent = a.exponent + b.exponent + 1;
-    Wide product = multiplied(a.significand, b.significand);
+    const Unpacked multiplicand = unpacked(first);
+    const Unpacked multiplier = unpacked(second);
+    int exponent = multiplicand.exponent + multiplier.exponent + 1;
+    Wide product = multiplied(multiplicand.significand, multiplier.significand);
 
     // Renormalisation: 1x.xx… or 01.xx…; move the leading 1 to bit 105.
     if ((product.high >> 41) == 0) {

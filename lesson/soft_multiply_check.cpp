@@ -25,9 +25,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -137,11 +140,11 @@ private:
         if (exponent < -1022) {
             return sign | significand >> (-1022 - exponent);
         }
-        const auto biased = static_cast<std::uint64_t>(exponent + 1023);
-        return sign | biased << 52 | (significand & ((std::uint64_t{1} << 52) - 1));
+        const int biased = exponent + 1023;
+        return sign | static_cast<std::uint64_t>(biased) << 52 | (significand & ((std::uint64_t{1} << 52) - 1));
     }
 
-    std::mt19937_64 generator{20260829};
+    std::mt19937_64 generator{20260829}; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same pairs on every run
 };
 
 // Whether the exact product of two positive finite doubles whose double
@@ -172,7 +175,7 @@ void count(Counts& counts, std::uint64_t first, std::uint64_t second, std::uint6
     if (!std::isfinite(first_value) || !std::isfinite(second_value)) {
         return;
     }
-    const double product_value = std::bit_cast<double>(product);
+    const auto product_value = std::bit_cast<double>(product);
     counts.subnormal += std::fpclassify(product_value) == FP_SUBNORMAL ? 1 : 0;
     counts.overflow += std::isinf(product_value) ? 1 : 0;
     counts.tie += is_tie(first_value, second_value) ? 1 : 0;
@@ -181,7 +184,7 @@ void count(Counts& counts, std::uint64_t first, std::uint64_t second, std::uint6
 std::string hex(std::uint64_t bits)
 {
     std::array<char, 16> digits{};
-    const auto end = std::to_chars(digits.begin(), digits.end(), bits, 16).ptr;
+    auto* const end = std::to_chars(digits.begin(), digits.end(), bits, 16).ptr;
     const std::string text(digits.begin(), end);
     return std::string(digits.size() - text.size(), '0') + text;
 }
@@ -219,10 +222,9 @@ int main(int argc, char** argv)
     const std::span arguments(argv, static_cast<std::size_t>(argc));
     long pairs = 0;
     const bool x86_nans = arguments.size() == 3 && std::strcmp(arguments[2], "--x86-nans") == 0;
-    const char* text = arguments.size() == 2 || x86_nans ? arguments[1] : "";
-    const char* text_end = text + std::strlen(text);
-    if (const auto [end, error] = std::from_chars(text, text_end, pairs);
-        error != std::errc{} || end != text_end || pairs < 0) {
+    const std::string_view text = arguments.size() == 2 || x86_nans ? arguments[1] : "";
+    if (const auto [end, error] = std::from_chars(text.data(), std::to_address(text.end()), pairs);
+        error != std::errc{} || end != std::to_address(text.end()) || pairs < 0) {
         std::fprintf(stderr, "usage: soft_multiply_check PAIRS [--x86-nans]\n");
         return 2;
     }

@@ -46,7 +46,7 @@ int main()
 {
     // Doubles between 1 and 2 with random fractions, and random exponents
     // from 2^-500 to 2^500: normal products, each rounded.
-    std::mt19937_64 generator(29);
+    std::mt19937_64 generator(29); // NOLINT(cert-msc32-c,cert-msc51-cpp): the same products on every run
     std::vector<Pair> pairs(products);
     for (Pair& pair : pairs) {
         const auto exponent = [&generator] { return (generator() % 1001 + 523) << 52; };

@@ -18,8 +18,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -53,7 +55,7 @@ void show(const char* name, std::uint64_t bits)
 
 bool read_hex(const std::string& text, std::uint64_t& value)
 {
-    const char* end = text.data() + text.size();
+    const char* end = std::to_address(text.end());
     const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
     return text.size() == hex_digits && error == std::errc{} && stop == end;
 }
