@@ -162,6 +162,9 @@ class DoubleBitsTest(unittest.TestCase):
             ("1e308", "10", "the product overflows to infinity"),
             ("1e-200", "1e-200", "the product underflows to zero"),
             ("1e-300", "1e-10", "subnormal: below 2^-1022, only 45 significant bits are kept"),
+            ("0x1p-1073", "0.5", "subnormal: below 2^-1022, only 1 significant bit is kept"),
+            ("0x1.8p-538", "0x1p-537", "subnormal: below 2^-1022, and below 2^-1074 too: no significant bit is "
+                                       "kept, and the product rounds to 0 or to 2^-1074"),
             ("0x1p-538", "0x1p-537", "a tie, rounded down, to the even last bit"),
             ("inf", "0", "an invalid operation, whose product is a NaN"),
         ]
@@ -169,14 +172,28 @@ class DoubleBitsTest(unittest.TestCase):
             with self.subTest(first=first, second=second):
                 self.assertIn(expected, run(DOUBLE_BITS, first, second).stdout)
 
+    def test_reads_out_of_range_text_as_strtod_does(self):
+        note = "{} is out of a double's range: strtod reads it as {}"
+        cases = [
+            ("1e400", "1", [note.format("1e400", "inf")], math.inf),
+            ("1", "-1e400", [note.format("-1e400", "-inf")], -math.inf),
+            ("1e-400", "3", [note.format("1e-400", "0")], 0.0),
+            ("-1e-400", "3", [note.format("-1e-400", "-0")], -0.0),
+            ("1e400", "1e-400", [note.format("1e400", "inf"), note.format("1e-400", "0")], math.nan),
+        ]
+        for first, second, notes, product in cases:
+            with self.subTest(first=first, second=second):
+                result = run(DOUBLE_BITS, first, second)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                lines = result.stdout.splitlines()
+                self.assertEqual(lines[:len(notes)], notes)
+                self.assertTrue(same_double(value_line(lines, "product"), product))
+
     def test_refuses_what_is_not_a_double(self):
         cases = [
             (["abc", "1"], "double_bits: not a number: abc\n"),
             (["1", ""], "double_bits: not a number: \n"),
             (["1.5x", "1"], "double_bits: not a number: 1.5x\n"),
-            (["1e400", "1"], "double_bits: 1e400 is too large for a double\n"),
-            (["1", "-1e400"], "double_bits: -1e400 is too large for a double\n"),
-            (["1e-400", "1"], "double_bits: 1e-400 is too small for a double, which would hold 0\n"),
             (["1"], "usage: double_bits FIRST SECOND\n"),
         ]
         for arguments, message in cases:

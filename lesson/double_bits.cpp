@@ -5,7 +5,8 @@
 // subnormal, or past the largest double to infinity. Then the two doubles
 // around the exact product, and what x87 arithmetic, which rounds twice, would
 // choose. Last, the product, and whether polsmos2 returns it. A zero, infinite
-// or NaN operand gets the product that IEEE 754 gives it, and why.
+// or NaN operand gets the product that IEEE 754 gives it, and why. Text out of
+// a double's range is read as strtod reads it, as infinity or zero, with a note.
 //
 // usage: double_bits FIRST SECOND
 
@@ -98,14 +99,9 @@ double read_operand(const char* text)
         std::fprintf(stderr, "double_bits: not a number: %s\n", text);
         std::exit(2);
     }
-    // strtod reports ERANGE for a subnormal too, which is kept.
-    if (errno == ERANGE && std::isinf(value)) {
-        std::fprintf(stderr, "double_bits: %s is too large for a double\n", text);
-        std::exit(2);
-    }
-    if (errno == ERANGE && value == 0) {
-        std::fprintf(stderr, "double_bits: %s is too small for a double, which would hold 0\n", text);
-        std::exit(2);
+    // strtod reports ERANGE for a subnormal too, which is kept as it is.
+    if (errno == ERANGE && (std::isinf(value) || value == 0)) {
+        std::printf("%s is out of a double's range: strtod reads it as %g\n", text, value);
     }
     return value;
 }
@@ -246,6 +242,16 @@ void show_neighbours(double toward_zero, double chosen, int step_exponent, const
                 sign == 0 ? past_toward_zero : 1 - past_toward_zero);
 }
 
+std::string kept_bits_words(int kept)
+{
+    if (kept == 0) {
+        return "and below 2^" + std::to_string(smallest_subnormal_exponent) +
+               " too: no significant bit is kept, and the product rounds to 0 or to 2^" +
+               std::to_string(smallest_subnormal_exponent);
+    }
+    return "only " + std::to_string(kept) + " significant bit" + (kept == 1 ? " is" : "s are") + " kept";
+}
+
 // Multiplies two finite operands other than zero as the hardware does, shows
 // each step, and returns the product.
 double multiplied_product(const Fields& first_fields, const Fields& second_fields, std::uint64_t sign)
@@ -286,9 +292,9 @@ double multiplied_product(const Fields& first_fields, const Fields& second_field
     }
     if (kept < significand_bits) {
         const std::string aligned = std::string(static_cast<std::size_t>(fraction_bits - kept), '0') + significand;
-        std::printf("= 0.%s|%s x 2^%d  subnormal: below 2^%d, only %d significant bits are kept\n",
-                    aligned.substr(0, fraction_bits).c_str(), aligned.substr(fraction_bits).c_str(),
-                    smallest_normal_exponent, smallest_normal_exponent, kept);
+        std::printf("= 0.%s|%s x 2^%d  subnormal: below 2^%d, %s\n", aligned.substr(0, fraction_bits).c_str(),
+                    aligned.substr(fraction_bits).c_str(), smallest_normal_exponent, smallest_normal_exponent,
+                    kept_bits_words(kept).c_str());
     }
 
     const std::string toward_zero_bits = first_bits(significand, kept);

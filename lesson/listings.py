@@ -16,13 +16,14 @@ them, beside the prose of lesson/machines.md.in.
   listings.py prose CMAKE
       fails when the page is not made from lesson/machines.md.in, when a target
       of the table (read with CMAKE from cmake/scripts/list.cmake) has no
-      listing, or when the prose names an instruction, register or symbol (in
-      bold code) that a listing of its section lacks.
+      listing, or when the prose names an instruction, register or symbol
+      that the listings lack: see prose_problems.
 
 In lesson/machines.md.in a line `<!-- listings: TARGET... -->` starts a
 section: the listings of those targets go there, and each name in bold code
 (**`mul`**) in the prose after it, up to the next heading, must be in each
-one. Targets
+one; a name in code after `polsmos` or `polsmos2` in a sentence must be in
+that routine's listing. Targets
 that no section names go under a heading of their own, where the line
 `<!-- listings of the other targets -->` stands or else at the end, so that a
 target new to the table needs no prose to be shown.
@@ -219,9 +220,69 @@ def check(recipe):
 def names(listing, name):
     """Whether a listing holds a name (an instruction, a register, a symbol or
     a whole operand list) as a word of its own: `mul` is not in `mul.d` or
-    `mulw`, but `mult` is in Alpha's `mult/su`."""
-    pattern = r"(?<![\w.$%])" + re.escape(" ".join(name.split())) + r"(?![\w.$])"
+    `mulw`, but `mult` is in Alpha's `mult/su`, and so is `/su`."""
+    before = r"(?<![\w.$%])" if re.match(r"[\w.$%]", name) else ""
+    pattern = before + re.escape(" ".join(name.split())) + r"(?![\w.$])"
     return re.search(pattern, " ".join(listing.split())) is not None
+
+
+def named_for_routines(text):
+    """The names in code in a piece of prose that a sentence names for one
+    routine, as (routine, name): those after `polsmos` or `polsmos2` in it,
+    up to the other one or the sentence's end."""
+    found = []
+    for sentence in re.split(r"(?<=[.!?])\s+", " ".join(text.split())):
+        routine = None
+        for code in re.findall(r"`([^`]+)`", sentence):
+            if code in ROUTINES:
+                routine = code
+            elif routine:
+                found.append((routine, code))
+    return list(dict.fromkeys(found))
+
+
+def routine_listing(listing, routine):
+    """The lines of one routine in a target's listing."""
+    lines, current = [], None
+    for line in listing.splitlines():
+        if not line.startswith(" "):
+            current = routine_of(line.rstrip(":"))
+        elif current == routine:
+            lines.append(line)
+    return "\n".join(lines)
+
+
+def prose_problems(template, listings):
+    """What the prose of lesson/machines.md.in names that the listings lack:
+    each name in bold code in a section, in one of the section's listings; each
+    name in code that a sentence names for a routine, in that routine's
+    listing of each of the section's targets; and in the introduction, before
+    the first heading, in that of each x86-64 target."""
+    problems = []
+    sections = list(SECTION.finditer(template))
+    x86_64 = [name for match in sections
+              if re.search(r"^## x86-64.*\n+\Z", template[:match.start()], re.MULTILINE)
+              for name in match.group(1).split()]
+    introduction = template[:re.search(r"^## ", template, re.MULTILINE).start()]
+    pieces = [("the introduction", x86_64, introduction, False)]
+    for match in sections:
+        text = template[match.end():]
+        text = text[:re.search(r"^#", text + "\n#", re.MULTILINE).start()]
+        pieces.append((f"the section of {match.group(1)}", match.group(1).split(), text, True))
+    for where, shown, text, bold_anywhere in pieces:
+        shown = [target for target in shown if target in listings]
+        if bold_anywhere:
+            for named in dict.fromkeys(re.findall(r"\*\*`([^`]+)`\*\*", text)):
+                lacking = [target for target in shown if not names(listings[target], named)]
+                if lacking:
+                    problems.append(f"lesson/machines.md.in names `{named}` in {where}, which the listing of "
+                                    f"{' and '.join(lacking)} lacks")
+        for routine, named in named_for_routines(text):
+            lacking = [target for target in shown if not names(routine_listing(listings[target], routine), named)]
+            if lacking:
+                problems.append(f"lesson/machines.md.in names `{named}` for {routine} in {where}, which "
+                                f"{routine}'s listing of {' and '.join(lacking)} lacks")
+    return problems
 
 
 def prose(cmake):
@@ -236,16 +297,9 @@ def prose(cmake):
     problems += [f"doc/machines.md has no listing of {target}: run lesson/listings.py update after its workflow"
                  for target in targets if target not in listings]
     for match in SECTION.finditer(template):
-        shown = match.group(1).split()
         problems += [f"lesson/machines.md.in: a section shows {target}, which cmake/targets.cmake lacks"
-                     for target in shown if target not in targets]
-        text = template[match.end():]
-        text = text[:re.search(r"^#", text + "\n#", re.MULTILINE).start()]
-        for named in dict.fromkeys(re.findall(r"\*\*`([^`]+)`\*\*", text)):
-            lacking = [target for target in shown if target in listings and not names(listings[target], named)]
-            if lacking:
-                problems.append(f"lesson/machines.md.in names `{named}`, which the listing of "
-                                f"{' and '.join(lacking)} lacks")
+                     for target in match.group(1).split() if target not in targets]
+    problems += prose_problems(template, listings)
     if problems:
         fail("\n".join(problems))
 

@@ -1,7 +1,8 @@
 # The lesson's own tests, included by test/CMakeLists.txt: its helper programs
-# against Python's exact arithmetic (check_helpers.py), and doc/machines.md
-# against the builds whose listings it shows (listings.py, which says how the
-# page is made).
+# against Python's exact arithmetic (check_helpers.py, check_soft_product.py),
+# soft_polsmos2 against this build's polsmos2 (soft_multiply_check.cpp), and
+# doc/machines.md against the builds whose listings it shows (listings.py,
+# which says how the page is made).
 
 block(SCOPE_FOR VARIABLES)
 set(lesson "${PROJECT_SOURCE_DIR}/lesson")
@@ -10,6 +11,50 @@ if(TARGET lesson_double_bits AND TARGET lesson_int_bits)
     add_test(NAME lesson.helpers COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_helpers.py"
                                          "$<TARGET_FILE:lesson_double_bits>" "$<TARGET_FILE:lesson_int_bits>")
     set_tests_properties(lesson.helpers PROPERTIES LABELS lesson)
+endif()
+
+# soft_polsmos2, integer operations only, against this target's own polsmos2,
+# run as the target's programs run: natively on a million random pairs, under
+# an emulator on a hundred thousand, enough to meet each kind of pair that
+# soft_multiply_check.cpp draws thousands of times.
+add_library(lesson_soft_multiply STATIC "${lesson}/soft_multiply.cpp")
+target_include_directories(lesson_soft_multiply PUBLIC "${lesson}")
+target_link_libraries(lesson_soft_multiply PRIVATE mulshow::options)
+add_executable(lesson_soft_multiply_check "${lesson}/soft_multiply_check.cpp")
+target_link_libraries(lesson_soft_multiply_check PRIVATE lesson_soft_multiply mulshow::multiply mulshow::options)
+if(can_run)
+    set(pairs 1000000)
+    if(CMAKE_CROSSCOMPILING)
+        set(pairs 100000)
+    endif()
+    # On an x86 processor, not an emulator of one, NaNs must have x86's bits.
+    set(nans "")
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|x86_64|AMD64)$"
+       AND (NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine"))
+        set(nans --x86-nans)
+    endif()
+    add_test(NAME lesson.soft_multiply COMMAND lesson_soft_multiply_check ${pairs} ${nans})
+    set_tests_properties(lesson.soft_multiply PROPERTIES LABELS lesson)
+endif()
+
+# The helper that the lesson builds beside the routine, and its timing; and,
+# where GCC builds for x86-64, the routine's translation unit compiled with no
+# floating-point register at all.
+if(NOT CMAKE_CROSSCOMPILING)
+    foreach(helper IN ITEMS soft_product soft_multiply_speed)
+        add_executable(lesson_${helper} "${lesson}/${helper}.cpp")
+        target_link_libraries(lesson_${helper} PRIVATE lesson_soft_multiply mulshow::multiply mulshow::options)
+    endforeach()
+    add_test(NAME lesson.soft_product COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_soft_product.py"
+                                              "$<TARGET_FILE:lesson_soft_product>")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+        add_test(NAME lesson.integer_only
+                 COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_soft_product.py" --integer-only
+                         "${CMAKE_CXX_COMPILER}" "${CMAKE_NM}" "${lesson}/soft_multiply.cpp")
+    else()
+        mulshow_add_skipped_test(lesson.integer_only "only GCC for x86-64 refuses every floating-point register")
+    endif()
+    set_tests_properties(lesson.soft_product lesson.integer_only PROPERTIES LABELS lesson)
 endif()
 
 # The page shows each target as its own workflow builds it: a cross build, and

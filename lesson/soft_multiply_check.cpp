@@ -1,0 +1,253 @@
+// Proves soft_polsmos2 against polsmos2, the machine's own multiplication, on
+// a table of the cases that IEEE 754 treats apart and on random pairs of
+// operands: the same bits for every product, and a NaN for a NaN, since
+// machines differ on a NaN's sign and payload. With --x86-nans, for an x86
+// processor, whose NaNs soft_polsmos2 copies, NaNs must have the same bits
+// too. (An emulator of x86 may choose another NaN than the processor does.)
+//
+// The random operands are drawn so that subnormal products, products near
+// the largest double and ties are common: half of them with exponents that
+// put the product near 2^-1074, 2^-1022 or 2^1024, and some with short
+// significands, whose products often end exactly halfway between two
+// doubles. std::mt19937_64's sequence is fixed by the C++ standard, so every
+// run and every target draws the same pairs.
+//
+// usage: soft_multiply_check PAIRS [--x86-nans]
+
+#include "multiply.hpp"
+#include "soft_multiply.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::uint64_t first;
+    std::uint64_t second;
+};
+
+constexpr std::uint64_t quiet_nan = 0x7FF8000000000000;
+constexpr std::uint64_t payload_nan = 0xFFF80000DEADBEEF;
+
+const std::array cases{
+    Case{"exact", 0x3FF8000000000000, 0xC002000000000000},
+    Case{"rounded", 0x4035333333333333, 0x4079C1F7CED91687},
+    Case{"rounded_negative", 0xC035333333333333, 0x4079C1F7CED91687},
+    Case{"tie_to_even_down", 0x4008000000000000, 0x3FF0000000000003},
+    Case{"tie_to_even_up", 0x4008000000000000, 0x3FF0000000000001},
+    Case{"rounding_carries_into_the_exponent", 0x3FF6A09E667F3BCC, 0x3FF6A09E667F3BCD},
+    Case{"largest_times_one", 0x7FEFFFFFFFFFFFFF, 0x3FF0000000000000},
+    Case{"overflow", 0x7FE1CCF385EBC8A0, 0x4024000000000000},
+    Case{"negative_overflow", 0xFFE1CCF385EBC8A0, 0x4024000000000000},
+    Case{"overflow_by_rounding", 0x5FE6A09E667F3BCD, 0x5FF6A09E667F3BCC},
+    Case{"largest_by_a_product", 0x5FEFFFFFFFFFFFFF, 0x5FF0000000000000},
+    Case{"smallest_normal_times_one", 0x0010000000000000, 0x3FF0000000000000},
+    Case{"exact_subnormal", 0x0010000000000000, 0x3FE0000000000000},
+    Case{"rounded_subnormal", 0x01A56E1FC2F8F359, 0x3DDB7CDFD9D7BDBB},
+    Case{"subnormal_rounds_up_to_normal", 0x0010000000000000, 0x3FEFFFFFFFFFFFFF},
+    Case{"subnormal_tie_to_even_down", 0x0010000000000001, 0x3FE0000000000000},
+    Case{"subnormal_tie_to_even_up", 0x0010000000000003, 0x3FE0000000000000},
+    Case{"half_the_smallest_subnormal_ties_to_zero", 0x1E50000000000000, 0x1E60000000000000},
+    Case{"above_half_the_smallest_subnormal", 0x1E58000000000000, 0x1E60000000000000},
+    Case{"underflow_to_zero", 0x01A56E1FC2F8F359, 0x0000000000000001},
+    Case{"underflow_to_minus_zero", 0x8000000000000001, 0x3FD0000000000000},
+    Case{"subnormal_operand", 0x0000000000000001, 0x4008000000000000},
+    Case{"subnormal_times_large", 0x0000000000002710, 0x7E37E43C8800759C},
+    Case{"two_subnormals", 0x000FFFFFFFFFFFFF, 0x800FFFFFFFFFFFFF},
+    Case{"zero", 0x0000000000000000, 0x4079C1F7CED91687},
+    Case{"minus_zero", 0x8000000000000000, 0x4079C1F7CED91687},
+    Case{"two_minus_zeros", 0x8000000000000000, 0x8000000000000000},
+    Case{"zero_times_subnormal", 0x0000000000000000, 0x800FFFFFFFFFFFFF},
+    Case{"infinity", 0x7FF0000000000000, 0xC000000000000000},
+    Case{"infinity_times_subnormal", 0xFFF0000000000000, 0x0000000000000001},
+    Case{"two_infinities", 0xFFF0000000000000, 0xFFF0000000000000},
+    Case{"infinity_times_zero", 0x7FF0000000000000, 0x0000000000000000},
+    Case{"minus_zero_times_infinity", 0x8000000000000000, 0x7FF0000000000000},
+    Case{"quiet_nan", quiet_nan, 0x3FF0000000000000},
+    Case{"nan_with_payload_and_sign", 0x3FF0000000000000, payload_nan},
+    Case{"signaling_nan", 0x7FF0000000000001, 0x3FF0000000000000},
+    Case{"two_nans", 0x7FF4000000000123, 0xFFF8000000000456},
+    Case{"infinity_times_nan", 0x7FF0000000000000, 0x7FF8000000000099},
+    Case{"zero_times_nan", 0x8000000000000000, 0x7FF0000000000077},
+};
+
+bool is_nan(std::uint64_t bits)
+{
+    return (bits & ~(std::uint64_t{1} << 63)) > 0x7FF0000000000000;
+}
+
+std::uint64_t machine_product(std::uint64_t first, std::uint64_t second)
+{
+    return std::bit_cast<std::uint64_t>(polsmos2(std::bit_cast<double>(first), std::bit_cast<double>(second)));
+}
+
+class Draw {
+public:
+    // A random pair, of one of the kinds that the comment at the top names.
+    std::array<std::uint64_t, 2> pair()
+    {
+        if (uniform(0, 3) == 0) {
+            return {generator(), generator()};
+        }
+        // The sum of the two exponents, e1 + e2: around -1074, -1022 or 1023.
+        const std::array<int, 3> aims{-1074, -1022, largest_exponent};
+        const int aim = aims.at(static_cast<std::size_t>(uniform(0, 2))) + uniform(-4, 4);
+        const int first_exponent = uniform(std::max(smallest_exponent, aim - largest_exponent),
+                                           std::min(largest_exponent, aim - smallest_exponent));
+        int first_length = 53;
+        int second_length = 53;
+        if (uniform(0, 1) == 0) {
+            // Two significands whose lengths add up to two more than the bits
+            // that a product near 2^aim keeps: a tie about half of the time.
+            const int lengths = std::clamp(aim - smallest_exponent + 1, 0, 53) + 2;
+            first_length = uniform(std::max(1, lengths - 53), std::min(53, lengths - 1));
+            second_length = lengths - first_length;
+        }
+        return {encoded(first_exponent, first_length), encoded(aim - first_exponent, second_length)};
+    }
+
+private:
+    static constexpr int smallest_exponent = -1074;
+    static constexpr int largest_exponent = 1023;
+
+    int uniform(int lowest, int highest)
+    {
+        return lowest + static_cast<int>(generator() % static_cast<unsigned>(highest - lowest + 1));
+    }
+
+    // A random double near 2^exponent, with a random sign, whose significand
+    // has `length` bits, the first and the last 1; below 2^-1022 the bits that
+    // a subnormal double has no room for are cut.
+    std::uint64_t encoded(int exponent, int length)
+    {
+        const std::uint64_t sign = generator() >> 63 << 63;
+        const std::uint64_t odd = (generator() >> (64 - length)) | (std::uint64_t{1} << (length - 1)) | 1;
+        const std::uint64_t significand = odd << (53 - length);
+        if (exponent < -1022) {
+            return sign | significand >> (-1022 - exponent);
+        }
+        const int biased = exponent + 1023;
+        return sign | static_cast<std::uint64_t>(biased) << 52 | (significand & ((std::uint64_t{1} << 52) - 1));
+    }
+
+    std::mt19937_64 generator{20260829}; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same pairs on every run
+};
+
+// Whether the exact product of two positive finite doubles whose double
+// product is normal lies exactly halfway between two doubles: its error,
+// which fma gives exactly there, is half the step to the next double.
+bool is_tie(double first, double second)
+{
+    const double product = first * second;
+    if (!std::isnormal(product) || product < 0x1p-960 || std::isinf(product)) {
+        return false;
+    }
+    const double error = std::fma(first, second, -product);
+    const double step =
+        error > 0 ? std::nextafter(product, INFINITY) - product : product - std::nextafter(product, 0.0);
+    return error != 0 && 2 * std::fabs(error) == step;
+}
+
+struct Counts {
+    long subnormal = 0;
+    long overflow = 0;
+    long tie = 0;
+};
+
+void count(Counts& counts, std::uint64_t first, std::uint64_t second, std::uint64_t product)
+{
+    const double first_value = std::fabs(std::bit_cast<double>(first));
+    const double second_value = std::fabs(std::bit_cast<double>(second));
+    if (!std::isfinite(first_value) || !std::isfinite(second_value)) {
+        return;
+    }
+    const auto product_value = std::bit_cast<double>(product);
+    counts.subnormal += std::fpclassify(product_value) == FP_SUBNORMAL ? 1 : 0;
+    counts.overflow += std::isinf(product_value) ? 1 : 0;
+    counts.tie += is_tie(first_value, second_value) ? 1 : 0;
+}
+
+std::string hex(std::uint64_t bits)
+{
+    std::array<char, 16> digits{};
+    auto* const end = std::to_chars(digits.begin(), digits.end(), bits, 16).ptr;
+    const std::string text(digits.begin(), end);
+    return std::string(digits.size() - text.size(), '0') + text;
+}
+
+// Compares the two routines' products, and prints the first few that differ.
+class Comparison {
+public:
+    explicit Comparison(bool x86_nans) : exact_nans(x86_nans) {}
+
+    void compare(const char* name, std::uint64_t first, std::uint64_t second)
+    {
+        const std::uint64_t soft = soft_polsmos2(first, second);
+        const std::uint64_t machine = machine_product(first, second);
+        if (soft == machine || (!exact_nans && is_nan(soft) && is_nan(machine))) {
+            return;
+        }
+        if (++differences <= shown) {
+            std::printf("%s: %s x %s: soft_polsmos2 %s, polsmos2 %s\n", name, hex(first).c_str(), hex(second).c_str(),
+                        hex(soft).c_str(), hex(machine).c_str());
+        }
+    }
+
+    [[nodiscard]] int different() const { return differences; }
+
+private:
+    static constexpr int shown = 10;
+    bool exact_nans;
+    int differences = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::span arguments(argv, static_cast<std::size_t>(argc));
+    long pairs = 0;
+    const bool x86_nans = arguments.size() == 3 && std::strcmp(arguments[2], "--x86-nans") == 0;
+    const std::string_view text = arguments.size() == 2 || x86_nans ? arguments[1] : "";
+    if (const auto [end, error] = std::from_chars(text.data(), std::to_address(text.end()), pairs);
+        error != std::errc{} || end != std::to_address(text.end()) || pairs < 0) {
+        std::fprintf(stderr, "usage: soft_multiply_check PAIRS [--x86-nans]\n");
+        return 2;
+    }
+    Comparison comparison(x86_nans);
+    for (const Case& edge : cases) {
+        comparison.compare(edge.name, edge.first, edge.second);
+    }
+    Draw draw;
+    Counts counts;
+    for (long pair = 0; pair < pairs; ++pair) {
+        const auto [first, second] = draw.pair();
+        comparison.compare("random", first, second);
+        count(counts, first, second, machine_product(first, second));
+    }
+    std::printf("%d cases and %ld random pairs, with %ld subnormal products, %ld overflows and %ld ties above 2^-960\n",
+                static_cast<int>(cases.size()), pairs, counts.subnormal, counts.overflow, counts.tie);
+    if (comparison.different() > 0) {
+        std::printf("soft_polsmos2 and polsmos2 differ on %d of them\n", comparison.different());
+        return 1;
+    }
+    std::printf("soft_polsmos2 gives polsmos2's bits for every one%s\n", x86_nans ? "" : ", NaNs as NaNs");
+    std::printf("polsmos2's NaNs here: infinity x 0 = %s, 1 x %s = %s\n",
+                hex(machine_product(0x7FF0000000000000, 0)).c_str(), hex(payload_nan).c_str(),
+                hex(machine_product(0x3FF0000000000000, payload_nan)).c_str());
+    return 0;
+}
