@@ -1,5 +1,5 @@
-// ESLint's settings for the project's JavaScript: the page's script, a
-// classic script for the browser, and the tests and benchmark, CommonJS for
+// ESLint's settings for the project's JavaScript: the page's scripts,
+// classic scripts for the browser, and the tests and benchmark, CommonJS for
 // Node.js. Run from the top of the repository, with --config.
 'use strict';
 
@@ -17,11 +17,18 @@ module.exports = [
         },
     },
     {
+        // The page's arithmetic: a classic script with no page in it, which
+        // Node.js loads as a CommonJS module too.
+        files: ['web/arithmetic.js'],
+        languageOptions: { sourceType: 'script', globals: { ...globals.es2021, module: 'readonly' } },
+    },
+    {
         files: ['web/explorer.js'],
         languageOptions: {
             sourceType: 'script',
-            // module.js, made by the build, sets the module's bytes.
-            globals: { ...globals.browser, mulshowModuleHex: 'readonly' },
+            // module.js, made by the build, sets the module's bytes, and
+            // arithmetic.js the arithmetic.
+            globals: { ...globals.browser, mulshowModuleHex: 'readonly', mulshowArithmetic: 'readonly' },
         },
     },
     {
