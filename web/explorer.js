@@ -200,6 +200,63 @@
             (same ? 'x87 gives the same double.' : 'so x87 gives another result than polsmos2.');
     }
 
+    // An exact decimal with more significant digits than LONG_DECIMAL is
+    // shown short first: its first HEAD_DIGITS significant digits, how many
+    // are left out, and its last TAIL_DIGITS, in place or, far from 1, times a
+    // power of ten; null for one short enough to show whole.
+    const LONG_DECIMAL = 30;
+    const HEAD_DIGITS = 17;
+    const TAIL_DIGITS = 6;
+
+    function shortDecimal(text) {
+        const match = /^(-?)(\d+)(?:\.(\d+))?$/.exec(text);
+        if (!match) {
+            return null;
+        }
+        const [, sign, whole, fraction = ''] = match;
+        const significant = (whole + fraction).replace(/^0+/, '');
+        if (significant.length <= LONG_DECIMAL) {
+            return null;
+        }
+        const power = whole.length - 1 - (whole.length + fraction.length - significant.length);
+        const left = `…(${significant.length - HEAD_DIGITS - TAIL_DIGITS} digits)…${significant.slice(-TAIL_DIGITS)}`;
+        if (power < -4 || power >= 20) {
+            return `${sign}${significant[0]}.${significant.slice(1, HEAD_DIGITS)}${left} × 10^${power}`;
+        }
+        let seen = 0;
+        let end = text.search(/[1-9]/);
+        while (seen < HEAD_DIGITS) {
+            seen += /\d/.test(text[end]) ? 1 : 0;
+            end += 1;
+        }
+        return text.slice(0, end) + left;
+    }
+
+    // Shows an exact decimal, and, for a long one, its short form as the
+    // summary that opens it: the digits are one press away. A short one is
+    // shown open, with no summary.
+    function showDigits(id, text) {
+        show(id, text);
+        const short = shortDecimal(text);
+        const digits = element(id).closest('details');
+        show(`${id}-short`, short ?? '');
+        if (short === null) {
+            digits.open = true;
+        } else if (digits.dataset.whole === 'true') {
+            digits.open = false;
+        }
+        digits.dataset.whole = String(short === null);
+    }
+
+    // Past the largest double, the number line's end is 2^1024, where the
+    // rounding gives infinity, and is labelled so.
+    function labelLineEnds(below, above) {
+        for (const [name, end] of [['below', below], ['above', above]]) {
+            element(`${name}-mark`).querySelector('.label').textContent = end.kind === 'inf'
+                ? `${end.sign ? '-' : ''}2^1024, ${end.sign ? '-' : ''}inf` : name;
+        }
+    }
+
     const MARKS = ['below', 'above', 'exact', 'midpoint', 'x87'];
 
     function placeMarks(positions) {
@@ -270,20 +327,36 @@
         return `${how} polsmos2 returns the one ${chosenBelow ? 'below' : 'above'}${overflow}.${subnormal}${x87Sentence}`;
     }
 
+    // A real operand read from its field as strtod reads it: its 64 bits, or
+    // null with the message beside the field. From here on the page works on
+    // the bits alone.
+    function readRealField(name) {
+        const parsed = parseReal(element(name).value);
+        show(`${name}-note`, parsed.note ?? '');
+        current[name] = report(name, parsed) ? parsed.bits : null;
+    }
+
+    // A real operand set from its bits: its field shows the shortest text that
+    // strtod reads back to those very bits, or, for a signalling NaN, which no
+    // text gives, the NaN's text, with a note that the bits are kept.
+    function setRealBits(name, bits) {
+        current[name] = bits;
+        report(name, {});
+        const text = operandText(bits);
+        element(name).value = text ?? shortestText(bits);
+        show(`${name}-note`, text === null
+            ? 'A signalling NaN: strtod reads no text as one, so the page keeps its bits, and the address its hex.'
+            : '');
+    }
+
     function showReals(polsmos2) {
-        const a = parseReal(element('a').value);
-        const b = parseReal(element('b').value);
-        show('a-note', a.note ?? '');
-        show('b-note', b.note ?? '');
-        const valid = [report('a', a), report('b', b)].every(Boolean);
-        if (!valid) {
-            current.a = current.b = null;
+        if (current.a === null || current.b === null) {
             clear('reals');
             element('number-line-figure').dataset.kind = 'none';
             return;
         }
-        const aBits = current.a = a.bits;
-        const bBits = current.b = b.bits;
+        const aBits = current.a;
+        const bBits = current.b;
         const productBits = bitsOfNumber(polsmos2(numberOfBits(aBits), numberOfBits(bBits)));
         const product = decodeDouble(productBits);
         const exact = exactProduct(decodeDouble(aBits), decodeDouble(bBits));
@@ -294,9 +367,9 @@
         const toFloat = (bits) => roundValue(decodeDouble(bits), FLOAT, 'nearest');
         const floatProduct = roundValue(exactProduct(toFloat(aBits), toFloat(bBits)), FLOAT, 'nearest');
 
-        for (const [name, bits, value] of [['a', aBits, a.value], ['b', bBits, b.value]]) {
+        for (const [name, bits] of [['a', aBits], ['b', bBits]]) {
             showBitButtons(`${name}-bits`, bits, 64, [[1, 'sign'], [11, 'exponent'], [52, 'fraction']]);
-            show(`${name}-exact`, exactDecimal(value));
+            showDigits(`${name}-exact`, exactDecimal(decodeDouble(bits)));
             if (document.activeElement !== element(`${name}-hex`)) {
                 element(`${name}-hex`).value = hex64(bits);
             }
@@ -305,10 +378,10 @@
             show(`${name}-exponent`, e === null ? 'none' : String(e));
             show(`${name}-decoded`, decodedText(bits));
         }
-        show('real-exact', exactDecimal(exact));
-        show('real-below', exactDecimal(below));
-        show('real-above', exactDecimal(above));
-        show('real-product', exactDecimal(product));
+        showDigits('real-exact', exactDecimal(exact));
+        showDigits('real-below', exactDecimal(below));
+        showDigits('real-above', exactDecimal(above));
+        showDigits('real-product', exactDecimal(product));
         show('real-glance', shortestText(productBits));
         showBits('product-bits', doubleRuns(productBits));
         show('product-hex', hex64(productBits));
@@ -316,10 +389,10 @@
         show('product-kind', productKind.kind);
         show('product-exponent', productKind.e === null ? 'none' : String(productKind.e));
         show('product-decoded', decodedText(productBits));
-        show('real-printf', printfThreeDecimals(product));
-        show('real-x87', exactDecimal(x87));
-        show('x87-extended', exactDecimal(extended));
-        show('real-float', exactDecimal(floatProduct));
+        showDigits('real-printf', printfThreeDecimals(product));
+        showDigits('real-x87', exactDecimal(x87));
+        showDigits('x87-extended', exactDecimal(extended));
+        showDigits('real-float', exactDecimal(floatProduct));
         show('nan-note', product.kind === 'nan'
             ? 'IEEE 754 gives a NaN result no particular sign: the sign bit above is the one this machine\'s ' +
               'polsmos2 gave.' : '');
@@ -353,23 +426,39 @@
         }
         show('step-x87', steps ? x87Text(steps, extended, x87, product) : 'x87 gives the same as polsmos2.');
         show('rounding-summary', showNumberLine(exact, product, x87, steps ?? { tie: false }));
+        labelLineEnds(below, above);
         delete element('reals').dataset.stale;
     }
 
     // The operands come from the address when it names them; each change goes
-    // back into the address, so that it links to what the page shows.
+    // back into the address, so that it links to what the page shows. A real
+    // whose text does not read back to its bits, a signalling NaN, is kept
+    // there by its bits in hex, as a-hex or b-hex.
     const FIELDS = ['a', 'b', 'i', 'j'];
+    const REALS = ['a', 'b'];
+    const HEX_BITS = /^[0-9a-f]{1,16}$/i;
 
     function readAddress() {
         const query = new URLSearchParams(window.location.search);
         FIELDS.filter((name) => query.has(name)).forEach((name) => {
             element(name).value = query.get(name);
         });
+        REALS.forEach(readRealField);
+        REALS.filter((name) => HEX_BITS.test(query.get(`${name}-hex`) ?? '')).forEach((name) => {
+            setRealBits(name, BigInt('0x' + query.get(`${name}-hex`)));
+        });
     }
 
     function writeAddress() {
         const query = new URLSearchParams();
-        FIELDS.forEach((name) => query.set(name, element(name).value));
+        FIELDS.forEach((name) => {
+            const text = element(name).value;
+            if (REALS.includes(name) && current[name] !== null && parseReal(text).bits !== current[name]) {
+                query.set(`${name}-hex`, hex64(current[name]));
+            } else {
+                query.set(name, text);
+            }
+        });
         const address = new URL(window.location.href);
         address.search = query.toString();
         window.history.replaceState(null, '', address.href);
@@ -391,10 +480,13 @@
         const update = { a: () => showReals(polsmos2), i: () => showIntegers(polsmos) };
         update.b = update.a;
         update.j = update.i;
-        // Sets an operand from its value, as the shortest text that gives it.
+        // Sets an operand from its value: a real's 64 bits, or an integer.
         const setOperand = (name, value) => {
-            element(name).value = ['a', 'b'].includes(name) ? operandText(value) ?? shortestText(value)
-                : value.toString();
+            if (REALS.includes(name)) {
+                setRealBits(name, value);
+            } else {
+                element(name).value = value.toString();
+            }
             update[name]();
             writeAddress();
         };
@@ -409,13 +501,29 @@
             const name = event.target.id.replace('-hex', '');
             if (event.target.id.endsWith('-hex')) {
                 const text = event.target.value.trim().replace(/^0x/i, '');
-                if (!/^[0-9a-f]{1,16}$/i.test(text)) {
+                if (!HEX_BITS.test(text)) {
                     report(name, { error: 'Not a double\'s bits: write up to 16 hexadecimal digits.' });
                     return;
                 }
                 setOperand(name, BigInt('0x' + text));
                 return;
             }
+            readRealField(name);
+            showReals(polsmos2);
+            writeAddress();
+        });
+        // A named example sets the operands it names, as if typed.
+        element('examples').addEventListener('click', (event) => {
+            const example = event.target.closest('button');
+            if (!example) {
+                return;
+            }
+            const named = FIELDS.filter((name) => example.dataset[name] !== undefined);
+            named.forEach((name) => {
+                element(name).value = example.dataset[name];
+            });
+            named.filter((name) => REALS.includes(name)).forEach(readRealField);
+            showIntegers(polsmos);
             showReals(polsmos2);
             writeAddress();
         });

@@ -65,8 +65,10 @@ test('the summary is a polite live region, and the notes of strtod\'s reading ar
 test('the Tab key reaches every field and button, and the keyboard changes the operands', async () => {
     await open(session.page);
     const controls = await session.page.locator('input, button').count();
+    const stops = await session.page.locator('input, button, a[href], summary').evaluateAll((nodes) =>
+        nodes.filter((node) => node.checkVisibility()).length);
     const reached = new Set();
-    for (let press = 0; press < controls + 5; press += 1) {
+    for (let press = 0; press < stops + 5; press += 1) {
         await session.page.keyboard.press('Tab');
         const name = await session.page.evaluate(() => {
             const active = document.activeElement;

@@ -83,6 +83,40 @@ function markPlaces(page) {
         })));
 }
 
+// Every short form (the text of each id given, which ends -short) that does
+// not stand for the whole decimal beside it: its first significant digits,
+// the count of those left out, and its last digits, in place or times a power
+// of ten. A decimal longer than a phone's line must have one.
+function shortFormMismatches(texts, ids) {
+    const found = [];
+    for (const [id, short] of ids.map((name) => [name, texts[name]])) {
+        const whole = texts[id.slice(0, -'-short'.length)];
+        const significant = whole.replace(/\D/g, '').replace(/^0+/, '');
+        const parts = /^(-?)([\d.]+)…\((\d+) digits\)…(\d+)(?: × 10\^(-?\d+))?$/.exec(short);
+        if (short === '') {
+            if (whole.length > 40) {
+                found.push(`#${id} is empty beside ${whole.length} characters`);
+            }
+            continue;
+        }
+        if (!parts) {
+            found.push(`#${id} "${short}" is not a short form`);
+            continue;
+        }
+        const [, sign, head, left, tail, power] = parts;
+        const headDigits = head.replace(/\D/g, '').replace(/^0+/, '');
+        const firstDigit = whole.search(/[1-9]/);
+        const point = whole.includes('.') ? whole.indexOf('.') : whole.length;
+        const inPlace = power === undefined ? whole.startsWith(sign + head)
+            : Number(power) === point - firstDigit - (firstDigit < point ? 1 : 0) && /^\d\.\d+$/.test(head);
+        if (!inPlace || sign !== (whole.startsWith('-') ? '-' : '') || !significant.startsWith(headDigits) ||
+            !significant.endsWith(tail) || headDigits.length + Number(left) + tail.length !== significant.length) {
+            found.push(`#${id} "${short}" does not stand for ${whole}`);
+        }
+    }
+    return found;
+}
+
 // Every mismatch between what the page shows for a case and what
 // expected_values.py worked out: the text of each id, the facts that the
 // summary states, and the place of each mark, within a hundredth of a pixel
@@ -115,6 +149,12 @@ async function mismatches(page, testCase) {
             found.push(`the summary "${summary}" gives ${fact} as ${says[fact]}, not ${value}`);
         }
     }
+    const shortForms = await page.locator('.digits > summary').evaluateAll((nodes) => nodes.map((node) => node.id));
+    found.push(...shortFormMismatches(texts, shortForms));
+    const shut = await page.locator('details.digits').evaluateAll((nodes) => nodes
+        .filter((digits) => !digits.open && !digits.querySelector('summary').checkVisibility())
+        .map((digits) => digits.querySelector('code').id));
+    found.push(...shut.map((id) => `#${id} is shut, with no summary to open it`));
     const places = await markPlaces(page);
     for (const [mark, place] of Object.entries(places)) {
         const expected = testCase.marks[mark] ?? null;

@@ -68,6 +68,26 @@ test('on a phone, every button is at least 24 x 24 px, and the bit buttons have 
     await page.close();
 });
 
+// Products whose exact decimals run to hundreds of digits, each shown short.
+const SUBNORMAL_PRODUCTS = [{ a: '2.168e-159', b: '8.35e-150' }, { a: '4.9e-324', b: '-1.5' }, { a: '1e-300', b: '1.5e-10' }];
+
+test('on a phone, a subnormal product\'s page is at most twice as tall as the defaults\'', async (t) => {
+    const { page, problems } = await newPage(session.browser, SCREENS.phone);
+    const height = async (query) => {
+        await open(page, query);
+        return page.evaluate(() => document.documentElement.scrollHeight);
+    };
+    const usual = await height();
+    t.diagnostic(`the defaults: ${usual} px at ${SCREENS.phone.width} px wide`);
+    for (const query of SUBNORMAL_PRODUCTS) {
+        const tall = await height(query);
+        t.diagnostic(`${query.a} x ${query.b}: ${tall} px, ${(tall / usual).toFixed(2)} times the defaults`);
+        assert.ok(tall <= 2 * usual, `${JSON.stringify(query)}: ${tall} px against ${usual} px`);
+    }
+    assertNoProblems(problems);
+    await page.close();
+});
+
 for (const [screen, viewport] of Object.entries(SCREENS)) {
     test(`on a ${screen}, ${viewport.width} x ${viewport.height}: no sideways scroll, no text under 12 px`, async () => {
         const { page, problems } = await newPage(session.browser, viewport);
