@@ -416,11 +416,173 @@
     }
     const nextInteger = (value, direction) => BigInt.asIntN(32, value + BigInt(direction));
 
+    // The significands' product, with a binary point, as the hardware has
+    // it: two bits before the point, 104 after it, times 2^(ea + eb); then
+    // normalised, one 1 before the point, or, below 2^-1022, as a subnormal
+    // double is written, 0.f x 2^-1022; | marks the cut in both.
+    function pointForms(steps, exponentSum) {
+        const product = steps.p.toString(2).padStart(106, '0');
+        const unnormalised = `${product.slice(0, 2).replace(/^0/, '')}.${product.slice(2)} × 2^${exponentSum}`;
+        const significant = steps.p.toString(2);
+        if (steps.top >= DOUBLE.emin) {
+            return {
+                unnormalised,
+                normalised: `1.${significant.slice(1, 53)}|${significant.slice(53)} × 2^${steps.top}`,
+            };
+        }
+        const aligned = '0'.repeat(DOUBLE.emin - 1 - steps.top) + significant;
+        return { unnormalised, normalised: `0.${aligned.slice(0, 52)}|${aligned.slice(52)} × 2^${DOUBLE.emin}` };
+    }
+
+    const LINE_END = finite(0, 1n, 1024);
+
+    // Where the exact product lies on the number line between the doubles
+    // around it (the line ends at 2^1024 past the largest double), in steps
+    // from one to the other, and the places of its marks from 0 to 1.
+    function numberLine(exact, result, x87) {
+        const [below, above] = ['down', 'up'].map((direction) => {
+            const end = roundValue(exact, DOUBLE, direction);
+            return end.kind === 'inf' ? { ...LINE_END, sign: end.sign } : end;
+        });
+        const gapExponent = Math.min(below.e, above.e);
+        const gap = signed(above, gapExponent) - signed(below, gapExponent);
+        if (gap === 0n) {
+            return { below, above, chosen: null, stepsBelow: null, stepsAbove: null,
+                places: { below: 0, exact: 0, x87: 0 } };
+        }
+        // Two neighbouring doubles are a power of two apart, so the distances
+        // in steps have a finite decimal.
+        const stepExponent = gapExponent + bitLength(gap) - 1;
+        const e = Math.min(exact.e, gapExponent);
+        const offset = signed(exact, e) - signed(below, e);
+        const resultBits = encodeDouble(result);
+        const chosen = resultBits === encodeDouble(below) ? 'below' : 'above';
+        return {
+            below, above, chosen,
+            stepsBelow: finite(0, offset, e - stepExponent),
+            stepsAbove: finite(0, (1n << BigInt(stepExponent - e)) - offset, e - stepExponent),
+            places: { below: 0, above: 1, midpoint: 0.5, exact: fraction(exact, below, above),
+                x87: encodeDouble(x87) === encodeDouble(below) ? 0 : 1 },
+        };
+    }
+
+    // An operand's facts: its bits, sign, kind and e, and its value.
+    function operandFacts(bits) {
+        return { bits, sign: Number(bits >> 63n), ...describeDouble(bits), value: decodeDouble(bits) };
+    }
+
+    // Why a product is not a finite number, or null when it is one.
+    function specialCause(a, b) {
+        if (a.kind === 'NaN' || b.kind === 'NaN') {
+            return 'NaN operand';
+        }
+        if (a.kind === 'infinity' || b.kind === 'infinity') {
+            return a.kind === 'zero' || b.kind === 'zero' ? 'infinity times zero' : 'infinite operand';
+        }
+        return null;
+    }
+
+    // Where the exact product lies between the two doubles around it, as a
+    // fraction of the gap between them: from the bits below the cut.
+    function roundingCase(steps) {
+        if (steps.guard === 0n) {
+            return steps.round + steps.sticky === 0n ? 'exact' : 'below half';
+        }
+        return steps.tie ? 'tie' : 'above half';
+    }
+
+    // x87's way: the exact product rounded to a 64-bit significand, with no
+    // bound on the exponent, then to a double; the bits that the first
+    // rounding leaves below the double's cut, and whether they are exactly
+    // half a step where the exact product was not a tie.
+    function x87Facts(exact, result, steps) {
+        const extended = roundValue(exact, X87, 'nearest');
+        const value = roundValue(extended, DOUBLE, 'nearest');
+        const facts = { extended, value, same: sameDouble(value, result), leftBelowCut: '', madeTie: false };
+        if (steps === null || isZero(extended) || extended.kind !== 'finite') {
+            return facts;
+        }
+        const length = steps.quantum - extended.e;
+        const bits = length > 0 ? binary(extended.m, bitLength(extended.m)).padStart(length, '0').slice(-length) : '';
+        return { ...facts, keptBelowCut: Math.max(length, 0), leftBelowCut: bits,
+            madeTie: /^10*$/.test(bits) && !steps.tie };
+    }
+
+    // Everything that happens to the product of two doubles, given as their
+    // 64 bits, worked out once: every figure and every sentence of the page
+    // about the real product comes from this record.
+    //   a, b            each operand's bits, sign, kind, e and value
+    //   sign            the product's sign, the operands' signs combined
+    //   special         why the product is no finite number, or null
+    //   exact           the exact product; result, resultBits, resultKind:
+    //                   it rounded to nearest, ties to even (a NaN quiet,
+    //                   with no payload)
+    //   steps           the significands' product, its cut, guard, round
+    //                   and sticky bits, and its forms with a point; null
+    //                   for a special product
+    //   gapCase         exact, below half, tie or above half, where the
+    //                   exact product lies in the gap between the doubles
+    //                   around it; null for a product that does not round
+    //   roundingCase    the same, but null for an infinite or NaN result
+    //   direction       none, towards zero or away from zero
+    //   carry           none, into one more bit, or out of the 53 bits
+    //   overflow        none, before rounding (the exact product is 2^1024
+    //                   or more) or after rounding (rounding reaches 2^1024)
+    //   belowNormal     the exact product is not 0 and below 2^-1022
+    //   line            the number line: neighbours, steps, marks
+    //   x87, float      the results of rounding twice, and of floats
+    function realFacts(aBits, bBits) {
+        const a = operandFacts(aBits);
+        const b = operandFacts(bBits);
+        const exact = exactProduct(a.value, b.value);
+        const result = roundValue(exact, DOUBLE, 'nearest');
+        const resultBits = encodeDouble(result);
+        const toFloat = (value) => roundValue(value, FLOAT, 'nearest');
+        const facts = {
+            a, b, sign: a.sign ^ b.sign, special: specialCause(a, b), exact, result, resultBits,
+            resultKind: describeDouble(resultBits).kind, steps: null, gapCase: null, roundingCase: null,
+            direction: 'none',
+            carry: 'none', overflow: 'none', belowNormal: false, line: null,
+            float: toFloat(exactProduct(toFloat(a.value), toFloat(b.value))),
+        };
+        if (facts.special === null) {
+            const steps = multiplySteps(aBits, bBits);
+            const nonzero = steps.p !== 0n;
+            const keptBits = bitLength(steps.p >> BigInt(steps.below ?? 0));
+            facts.steps = { ...steps, ...(nonzero ? pointForms(steps, a.e + b.e) : {}) };
+            facts.overflow = nonzero && steps.top > DOUBLE.emax ? 'before rounding'
+                : result.kind === 'inf' ? 'after rounding' : 'none';
+            facts.gapCase = nonzero ? roundingCase(steps) : 'exact';
+            if (facts.overflow === 'before rounding') {
+                facts.gapCase = null;
+            }
+            facts.roundingCase = result.kind === 'inf' ? null : facts.gapCase;
+            facts.direction = facts.gapCase === null || facts.gapCase === 'exact' ? 'none'
+                : steps.up ? 'away from zero' : 'towards zero';
+            facts.carry = facts.direction !== 'away from zero' || bitLength(steps.rounded) === keptBits ? 'none'
+                : keptBits === DOUBLE.precision ? 'out of the 53 bits' : 'into one more bit';
+            facts.belowNormal = nonzero && steps.top < DOUBLE.emin;
+            if (facts.overflow !== 'before rounding') {
+                facts.line = numberLine(exact, result, x87Facts(exact, result, steps).value);
+            }
+        }
+        facts.x87 = x87Facts(exact, result, facts.steps);
+        return facts;
+    }
+
+    // The integer product's facts: the exact product of two 32-bit integers,
+    // what keeping its low 32 bits gives, and how many times 2^32 that took off.
+    function integerFacts(i, j) {
+        const exact = i * j;
+        const product = BigInt.asIntN(32, exact);
+        return { i, j, exact, product, unsigned: BigInt.asUintN(32, product), wraps: (exact - product) / 2n ** 32n };
+    }
+
     const arithmetic = {
         DOUBLE, FLOAT, X87, BIAS, finite, infinity, notANumber, isZero, bitLength, round, roundValue, doubleFields,
         decodeDouble, encodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText, exactProduct,
         exactDecimal, printfThreeDecimals, signed, parseReal, parseInteger, binary, sameDouble, hex64, significand,
-        multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger,
+        multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts,
     };
     globalThis.mulshowArithmetic = arithmetic;
     // Stryker disable next-line all: how Node.js loads the script, not what it works out.

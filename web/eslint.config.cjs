@@ -17,18 +17,21 @@ module.exports = [
         },
     },
     {
-        // The page's arithmetic: a classic script with no page in it, which
-        // Node.js loads as a CommonJS module too.
-        files: ['web/arithmetic.js'],
+        // The page's arithmetic and its sentences: classic scripts with no
+        // page in them, which Node.js loads as CommonJS modules too.
+        files: ['web/arithmetic.js', 'web/wording.js'],
         languageOptions: { sourceType: 'script', globals: { ...globals.es2021, module: 'readonly' } },
     },
     {
         files: ['web/explorer.js'],
         languageOptions: {
             sourceType: 'script',
-            // module.js, made by the build, sets the module's bytes, and
-            // arithmetic.js the arithmetic.
-            globals: { ...globals.browser, mulshowModuleHex: 'readonly', mulshowArithmetic: 'readonly' },
+            // module.js, made by the build, sets the module's bytes;
+            // arithmetic.js and wording.js the arithmetic and the sentences.
+            globals: {
+                ...globals.browser, mulshowModuleHex: 'readonly', mulshowArithmetic: 'readonly',
+                mulshowWording: 'readonly',
+            },
         },
     },
     {

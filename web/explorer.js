@@ -9,11 +9,14 @@
 
 (function () {
     const {
-        DOUBLE, FLOAT, X87, BIAS, finite, isZero, bitLength, roundValue, doubleFields, decodeDouble, encodeDouble,
-        describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText, exactProduct, exactDecimal, printfThreeDecimals,
-        signed, parseReal, parseInteger, binary, sameDouble, hex64, significand, multiplySteps, fraction, shortSteps,
-        flip, nextDouble, nextInteger,
+        DOUBLE, roundValue, decodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText,
+        exactDecimal, printfThreeDecimals, parseReal, parseInteger, binary, hex64, shortSteps, flip, nextDouble,
+        nextInteger, realFacts, integerFacts,
     } = mulshowArithmetic;
+    const {
+        decodedText, signsText, significandsText, decisionText, rangeText, x87Text, summaryText, lineEndLabels,
+        nanNote, wrapText,
+    } = mulshowWording;
 
     const element = (id) => document.getElementById(id);
 
@@ -104,9 +107,9 @@
         }
         current.i = i.value;
         current.j = j.value;
-        const exact = i.value * j.value;
+        const integer = integerFacts(i.value, j.value);
+        const { exact, wraps } = integer;
         const product = BigInt(polsmos(Number(i.value), Number(j.value)));
-        const wraps = (exact - product) / 2n ** 32n;
         showBitButtons('i-bits', i.value, 32, [[32, 'bits32']]);
         showBitButtons('j-bits', j.value, 32, [[32, 'bits32']]);
         show('int-exact', exact.toString());
@@ -117,87 +120,8 @@
         showBits('int-product-bits', [[binary(product, 32), 'bits32']]);
         show('int-wraps', wraps.toString());
         show('int-glance', product.toString());
-        show('int-wrap-note', wraps === 0n
-            ? 'The exact product fits in 32 bits: polsmos returns it as it is.'
-            : `The exact product does not fit in 32 bits: keeping the low 32 bits takes ${wraps} × 2³² off it, ` +
-              'and what is left is read as a two\'s complement number.');
+        show('int-wrap-note', wrapText(integer));
         delete element('integers').dataset.stale;
-    }
-
-    const power = (e) => `2^${e}`;
-
-    // The operand's fields in words: sign, exponent as the bias plus e, and
-    // the significand as 1.f or 0.f.
-    function decodedText(bits) {
-        const { sign, biased } = doubleFields(bits);
-        const { kind, e } = describeDouble(bits);
-        const text = binary(bits, 64);
-        const exponent = biased === 0 ? `${text.slice(1, 12)} = 0: no hidden 1, and e = ${e}`
-            : `${text.slice(1, 12)} = ${BIAS} + ${biased - BIAS}`;
-        if (kind === 'infinity' || kind === 'NaN') {
-            return `sign ${sign}, exponent ${text.slice(1, 12)} = ${BIAS} + ${biased - BIAS}, all ones: ` +
-                `fraction ${kind === 'NaN' ? 'not 0: not a number' : '0: infinity'}`;
-        }
-        const lead = kind === 'normal' ? '1' : '0';
-        return `sign ${sign}, exponent ${exponent}, significand ${lead}.${text.slice(12)} × ${power(e)}`;
-    }
-
-    function decisionText(steps, sign) {
-        if (steps.p === 0n) {
-            return 'A zero operand: the product is zero, and exact.';
-        }
-        if (steps.guard + steps.round + steps.sticky === 0n) {
-            return 'Nothing but zeros below the cut: the product is exact, nothing is rounded.';
-        }
-        const way = (up) => (up ? 'up' : 'down') + (sign ? (up ? ', away from zero' : ', towards zero') : '');
-        let text = steps.tie
-            ? `Guard 1, round and sticky 0: exactly half a step, a tie, settled to even: rounded ${way(steps.up)}, ` +
-              'so that the last bit kept is 0.'
-            : steps.guard === 0n
-                ? `Guard 0: less than half a step below the cut, rounded ${way(false)}.`
-                : `Guard 1 and round or sticky 1: more than half a step, rounded ${way(true)}.`;
-        const keptBits = steps.kept.replace(/^0+/, '').length;
-        if (steps.up && bitLength(steps.rounded) > keptBits) {
-            text += keptBits === 53
-                ? ` Adding 1 carries out of the 53 bits: the significand becomes 10.000…0, renormalised to 1.000…0, ` +
-                  `and the exponent goes from ${steps.top} to ${steps.top + 1}.`
-                : ' Adding 1 carries into the next place: one more significant bit.';
-        }
-        return text;
-    }
-
-    function rangeText(steps, product) {
-        if (product.kind === 'inf') {
-            return 'Overflow: the rounded product is 2^1024 or more, beyond the largest double, ' +
-                '1.111…1 × 2^1023, so the result is an infinity of the product\'s sign.';
-        }
-        if (steps.p !== 0n && isZero(product)) {
-            return 'Underflow: the product is below half the smallest subnormal double, 2^-1074, and rounds to zero.';
-        }
-        if (steps.p !== 0n && steps.top < DOUBLE.emin) {
-            return `Underflow: the product's first 1 is at 2^${steps.top}, below the smallest normal double, ` +
-                `2^-1022: the result is subnormal, and keeps only the bits down to 2^-1074, ` +
-                `${Math.max(0, steps.top + 1075)} of them, so the cut moves ${-1022 - steps.top} places left.`;
-        }
-        return 'Neither overflow nor underflow: the product is within the range of normal doubles.';
-    }
-
-    // x87's first rounding, to 64 bits, and what it leaves below the double's cut.
-    function x87Text(steps, extended, x87, product) {
-        if (extended.kind !== 'finite' || isZero(extended)) {
-            return 'x87 has nothing to round here: it gives the same as polsmos2.';
-        }
-        const cut = steps.quantum;
-        const length = cut - extended.e;
-        const bits = length > 0 ? binary(extended.m, bitLength(extended.m)).padStart(length, '0').slice(-length) : '';
-        const where = steps.top < DOUBLE.emin ? `a subnormal double's cut at 2^${cut}` : 'the double\'s 53 bits';
-        const half = bits !== '' && /^10*$/.test(bits) && !steps.tie;
-        const same = sameDouble(x87, product);
-        return `x87 rounds the exact product to its 64-bit significand first, which keeps ` +
-            `${length > 0 ? `${length} bits below the cut: ${bits}` : 'every bit'}; then to ${where}. ` +
-            (half ? 'The first rounding left exactly half a step, a tie that the exact product did not have: ' +
-                'the second settles it to even, ' : '') +
-            (same ? 'x87 gives the same double.' : 'so x87 gives another result than polsmos2.');
     }
 
     // An exact decimal with more significant digits than LONG_DECIMAL is
@@ -248,15 +172,6 @@
         digits.dataset.whole = String(short === null);
     }
 
-    // Past the largest double, the number line's end is 2^1024, where the
-    // rounding gives infinity, and is labelled so.
-    function labelLineEnds(below, above) {
-        for (const [name, end] of [['below', below], ['above', above]]) {
-            element(`${name}-mark`).querySelector('.label').textContent = end.kind === 'inf'
-                ? `${end.sign ? '-' : ''}2^1024, ${end.sign ? '-' : ''}inf` : name;
-        }
-    }
-
     const MARKS = ['below', 'above', 'exact', 'midpoint', 'x87'];
 
     function placeMarks(positions) {
@@ -267,64 +182,33 @@
         }
     }
 
-    // The number line and the summary above it. Past the largest double the
-    // line's upper end is 2^1024, where the rounding gives infinity.
-    function showNumberLine(exact, product, x87, steps) {
+    // The number line: its marks, the distances in steps, and the labels of
+    // its ends.
+    function showNumberLine(facts) {
         const figure = element('number-line-figure');
-        const same = sameDouble(x87, product);
-        const x87Result = x87.kind === 'inf' ? 'infinity'
-            : sameDouble(x87, roundValue(exact, DOUBLE, 'down')) ? 'the one below' : 'the one above';
-        const x87Sentence = same ? ' x87, rounding twice, gives the same.'
-            : ` x87, rounding first to 64 bits and then to the double, gives another result, ${x87Result}.`;
-        const subnormal = describeDouble(encodeDouble(product)).kind === 'subnormal'
-            ? ' The result is subnormal: it has fewer than 53 significant bits.' : '';
+        const { line } = facts;
         ['steps-below', 'steps-above', 'steps-below-short', 'steps-above-short'].forEach((id) => show(id, ''));
-        placeMarks({});
-        if (exact.kind !== 'finite') {
-            figure.dataset.kind = 'none';
-            return (exact.kind === 'nan'
-                ? 'With a NaN operand, or infinity times zero, the product is NaN: there is nothing to round.'
-                : 'An infinite operand gives an infinite product: there is nothing to round.') + x87Sentence;
+        const labels = line === null ? { below: 'below', above: 'above' } : lineEndLabels(facts);
+        element('below-mark').querySelector('.label').textContent = labels.below;
+        element('above-mark').querySelector('.label').textContent = labels.above;
+        placeMarks(line === null ? {} : line.places);
+        if (line === null) {
+            figure.dataset.kind = facts.overflow === 'before rounding' ? 'overflow' : 'none';
+            return;
         }
-        if (bitLength(exact.m) + exact.e > 1024) {
-            figure.dataset.kind = 'overflow';
-            return `The exact product is 2^1024 or more, beyond the largest double: overflow, polsmos2 returns ` +
-                `${exactDecimal(product)}.${x87Sentence}`;
-        }
-        const [below, above] = ['down', 'up'].map((direction) => {
-            const end = roundValue(exact, DOUBLE, direction);
-            return end.kind === 'inf' ? finite(end.sign, 1n, 1024) : end;
-        });
-        const gapExponent = Math.min(below.e, above.e);
-        const gap = signed(above, gapExponent) - signed(below, gapExponent);
-        if (gap === 0n) {
+        if (line.chosen === null) {
             figure.dataset.kind = 'exact';
             show('steps-below', '0');
             show('steps-above', '0');
-            placeMarks({ below: 0, exact: 0, x87: 0 });
-            return `The exact product is a double: polsmos2 returns it as it is.${subnormal}${x87Sentence}`;
+            return;
         }
-        // Two neighbouring doubles are a power of two apart, so the distances
-        // in steps have a finite decimal.
-        const stepExponent = gapExponent + bitLength(gap) - 1;
-        const e = Math.min(exact.e, gapExponent);
-        const offset = signed(exact, e) - signed(below, e);
-        const stepsBelow = finite(0, offset, e - stepExponent);
-        const stepsAbove = finite(0, (1n << BigInt(stepExponent - e)) - offset, e - stepExponent);
         figure.dataset.kind = 'rounded';
-        show('steps-below', exactDecimal(stepsBelow));
-        show('steps-above', exactDecimal(stepsAbove));
-        show('steps-below-short', shortSteps(stepsBelow));
-        show('steps-above-short', shortSteps(stepsAbove));
-        const chosenBelow = encodeDouble(product) === encodeDouble(below);
-        const x87Below = encodeDouble(x87) === encodeDouble(below);
-        placeMarks({ below: 0, above: 1, midpoint: 0.5, exact: fraction(exact, below, above), x87: x87Below ? 0 : 1 });
-        element('below-mark').classList.toggle('chosen', chosenBelow);
-        element('above-mark').classList.toggle('chosen', !chosenBelow);
-        const overflow = product.kind === 'inf' ? ', infinity: overflow' : '';
-        const how = steps.tie ? 'The exact product lies halfway between two doubles, a tie, settled to even:'
-            : 'Rounded once, to the nearer double:';
-        return `${how} polsmos2 returns the one ${chosenBelow ? 'below' : 'above'}${overflow}.${subnormal}${x87Sentence}`;
+        show('steps-below', exactDecimal(line.stepsBelow));
+        show('steps-above', exactDecimal(line.stepsAbove));
+        show('steps-below-short', shortSteps(line.stepsBelow));
+        show('steps-above-short', shortSteps(line.stepsAbove));
+        element('below-mark').classList.toggle('chosen', line.chosen === 'below');
+        element('above-mark').classList.toggle('chosen', line.chosen === 'above');
     }
 
     // A real operand read from its field as strtod reads it: its 64 bits, or
@@ -359,74 +243,57 @@
         const bBits = current.b;
         const productBits = bitsOfNumber(polsmos2(numberOfBits(aBits), numberOfBits(bBits)));
         const product = decodeDouble(productBits);
-        const exact = exactProduct(decodeDouble(aBits), decodeDouble(bBits));
-        const below = roundValue(exact, DOUBLE, 'down');
-        const above = roundValue(exact, DOUBLE, 'up');
-        const extended = roundValue(exact, X87, 'nearest');
-        const x87 = roundValue(extended, DOUBLE, 'nearest');
-        const toFloat = (bits) => roundValue(decodeDouble(bits), FLOAT, 'nearest');
-        const floatProduct = roundValue(exactProduct(toFloat(aBits), toFloat(bBits)), FLOAT, 'nearest');
+        const facts = realFacts(aBits, bBits);
+        const { exact, x87, steps } = facts;
 
-        for (const [name, bits] of [['a', aBits], ['b', bBits]]) {
-            showBitButtons(`${name}-bits`, bits, 64, [[1, 'sign'], [11, 'exponent'], [52, 'fraction']]);
-            showDigits(`${name}-exact`, exactDecimal(decodeDouble(bits)));
+        for (const [name, operand] of [['a', facts.a], ['b', facts.b]]) {
+            showBitButtons(`${name}-bits`, operand.bits, 64, [[1, 'sign'], [11, 'exponent'], [52, 'fraction']]);
+            showDigits(`${name}-exact`, exactDecimal(operand.value));
             if (document.activeElement !== element(`${name}-hex`)) {
-                element(`${name}-hex`).value = hex64(bits);
+                element(`${name}-hex`).value = hex64(operand.bits);
             }
-            const { kind, e } = describeDouble(bits);
-            show(`${name}-kind`, kind);
-            show(`${name}-exponent`, e === null ? 'none' : String(e));
-            show(`${name}-decoded`, decodedText(bits));
+            show(`${name}-kind`, operand.kind);
+            show(`${name}-exponent`, operand.e === null ? 'none' : String(operand.e));
+            show(`${name}-decoded`, decodedText(operand));
         }
         showDigits('real-exact', exactDecimal(exact));
-        showDigits('real-below', exactDecimal(below));
-        showDigits('real-above', exactDecimal(above));
+        showDigits('real-below', exactDecimal(roundValue(exact, DOUBLE, 'down')));
+        showDigits('real-above', exactDecimal(roundValue(exact, DOUBLE, 'up')));
         showDigits('real-product', exactDecimal(product));
         show('real-glance', shortestText(productBits));
         showBits('product-bits', doubleRuns(productBits));
         show('product-hex', hex64(productBits));
-        const productKind = describeDouble(productBits);
-        show('product-kind', productKind.kind);
-        show('product-exponent', productKind.e === null ? 'none' : String(productKind.e));
-        show('product-decoded', decodedText(productBits));
+        const result = { ...describeDouble(productBits), bits: productBits };
+        show('product-kind', result.kind);
+        show('product-exponent', result.e === null ? 'none' : String(result.e));
+        show('product-decoded', decodedText(result));
         showDigits('real-printf', printfThreeDecimals(product));
-        showDigits('real-x87', exactDecimal(x87));
-        showDigits('x87-extended', exactDecimal(extended));
-        showDigits('real-float', exactDecimal(floatProduct));
-        show('nan-note', product.kind === 'nan'
-            ? 'IEEE 754 gives a NaN result no particular sign: the sign bit above is the one this machine\'s ' +
-              'polsmos2 gave.' : '');
+        showDigits('real-x87', exactDecimal(x87.value));
+        showDigits('x87-extended', exactDecimal(x87.extended));
+        showDigits('real-float', exactDecimal(facts.float));
+        show('nan-note', nanNote(facts));
+        show('rounding-case', facts.resultKind === 'infinity' ? '' : facts.roundingCase ?? '');
 
-        const aSign = Number(aBits >> 63n);
-        const bSign = Number(bBits >> 63n);
-        const finiteOperands = [aBits, bBits].every((bits) => doubleFields(bits).biased !== 0x7ff);
-        const steps = finiteOperands ? multiplySteps(aBits, bBits) : null;
-        const aE = significand(aBits).e;
-        const bE = significand(bBits).e;
-        element('real-steps').dataset.kind = finiteOperands ? 'finite' : 'special';
-        show('step-signs', `Signs: ${aSign} xor ${bSign} = ${aSign ^ bSign}, a ${aSign ^ bSign ? 'negative' : 'positive'}` +
-            ' product. ' + (finiteOperands ? `Exponents: ${aE} + ${bE} = ${aE + bE}.`
-            : 'An infinity or a NaN has no exponent to add: IEEE 754 defines its product directly.'));
-        const stepIds = ['significand-product', 'guard-bit', 'round-bit', 'sticky-bit', 'step-significands',
-            'step-decision', 'step-range'];
+        element('real-steps').dataset.kind = facts.special === null ? 'finite' : 'special';
+        show('step-signs', signsText(facts));
+        const stepIds = ['significand-product', 'significand-point', 'significand-normalised', 'guard-bit',
+            'round-bit', 'sticky-bit', 'step-significands', 'step-decision', 'step-range'];
         stepIds.forEach((id) => show(id, ''));
         if (steps) {
             showBits('significand-product', steps.p === 0n ? [['0', 'kept']] : [[steps.kept, 'kept'], ['|', 'cut'],
                 [steps.dropped, 'dropped']]);
+            show('significand-point', steps.unnormalised ?? '');
+            show('significand-normalised', steps.normalised ?? '');
             show('guard-bit', String(steps.guard));
             show('round-bit', String(steps.round));
             show('sticky-bit', String(steps.sticky));
-            show('step-significands', steps.p === 0n
-                ? 'A significand of zero makes the product zero.'
-                : `53 bits by 53 bits: the exact product, read with its point after the second digit, ` +
-                  `times 2^${aE + bE}. Its first 1 is at 2^${steps.top}, and the double keeps the bits down to ` +
-                  `2^${steps.quantum}; | marks that cut.`);
-            show('step-decision', decisionText(steps, aSign ^ bSign));
-            show('step-range', rangeText(steps, product));
+            show('step-significands', significandsText(facts));
+            show('step-decision', decisionText(facts));
+            show('step-range', rangeText(facts));
         }
-        show('step-x87', steps ? x87Text(steps, extended, x87, product) : 'x87 gives the same as polsmos2.');
-        show('rounding-summary', showNumberLine(exact, product, x87, steps ?? { tie: false }));
-        labelLineEnds(below, above);
+        show('step-x87', x87Text(facts));
+        showNumberLine(facts);
+        show('rounding-summary', summaryText(facts));
         delete element('reals').dataset.stale;
     }
 

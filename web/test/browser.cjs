@@ -9,6 +9,7 @@ const path = require('node:path');
 const { after, before } = require('node:test');
 const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
+const { contradictions } = require('./claims.cjs');
 
 const FIELDS = ['a', 'b', 'i', 'j'];
 
@@ -117,10 +118,17 @@ function shortFormMismatches(texts, ids) {
     return found;
 }
 
+// The labels of the number line's ends that are shown.
+function endLabels(page) {
+    return page.locator('#number-line').evaluate((line) => Object.fromEntries(
+        ['below', 'above'].filter((end) => line.querySelector(`#${end}-mark`).checkVisibility()).map(
+            (end) => [`${end}-label`, line.querySelector(`#${end}-mark .label`).textContent])));
+}
+
 // Every mismatch between what the page shows for a case and what
-// expected_values.py worked out: the text of each id, the facts that the
-// summary states, and the place of each mark, within a hundredth of a pixel
-// per hundred.
+// expected_values.py worked out: the text of each id, what each sentence of
+// the steps, the summary and the number line's labels say (claims.cjs), and
+// the place of each mark, within a hundredth of a pixel per hundred.
 async function mismatches(page, testCase) {
     const found = [];
     const texts = await shown(page);
@@ -131,24 +139,7 @@ async function mismatches(page, testCase) {
             found.push(`#${id} is ${JSON.stringify(texts[id])}, not ${JSON.stringify(expected)}`);
         }
     }
-    const summary = texts['rounding-summary'];
-    const facts = testCase.summary;
-    const says = {
-        'the one polsmos2 returns': summary.match(/polsmos2 returns the one (below|above)/)?.[1] ?? null,
-        'a tie settled to even': /\btie\b/.test(summary) && /\beven\b/.test(summary),
-        'what x87 gives': /\banother\b/.test(summary) ? 'another' : /\bsame\b/.test(summary) ? 'same' : null,
-        'overflow': /\boverflow\b/.test(summary),
-        'subnormal': /\bsubnormal\b/.test(summary),
-    };
-    const meant = {
-        'the one polsmos2 returns': facts.chosen, 'a tie settled to even': facts.tie, 'what x87 gives': facts.x87,
-        'overflow': facts.overflow, 'subnormal': facts.subnormal,
-    };
-    for (const [fact, value] of Object.entries(meant)) {
-        if (says[fact] !== value) {
-            found.push(`the summary "${summary}" gives ${fact} as ${says[fact]}, not ${value}`);
-        }
-    }
+    found.push(...contradictions({ ...texts, ...await endLabels(page) }, testCase));
     const shortForms = await page.locator('.digits > summary').evaluateAll((nodes) => nodes.map((node) => node.id));
     found.push(...shortFormMismatches(texts, shortForms));
     const shut = await page.locator('details.digits').evaluateAll((nodes) => nodes
