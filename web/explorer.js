@@ -272,7 +272,8 @@
         showDigits('x87-extended', exactDecimal(x87.extended));
         showDigits('real-float', exactDecimal(facts.float));
         show('nan-note', nanNote(facts));
-        show('rounding-case', facts.resultKind === 'infinity' ? '' : facts.roundingCase ?? '');
+        show('rounding-case', facts.roundingCase ?? '');
+        element('rounding-case-line').hidden = facts.roundingCase === null;
 
         element('real-steps').dataset.kind = facts.special === null ? 'finite' : 'special';
         show('step-signs', signsText(facts));

@@ -74,7 +74,8 @@ function factsByOracleNames(facts) {
     const x87 = facts.x87.same ? 'same' : facts.x87.value.kind === 'inf' ? 'infinity'
         : facts.line.places.x87 === 0 ? 'below' : 'above';
     return {
-        a_kind: facts.a.kind, b_kind: facts.b.kind, product_kind: facts.resultKind, gap_case: facts.gapCase,
+        a_kind: facts.a.kind, b_kind: facts.b.kind, product_kind: facts.resultKind, special: facts.special,
+        x87_below_cut: facts.x87.leftBelowCut, gap_case: facts.gapCase,
         rounding_case: facts.roundingCase, direction: facts.direction, overflow: facts.overflow,
         below_normal: facts.belowNormal, carry: facts.carry, x87, x87_made_tie: facts.x87.madeTie,
     };
@@ -129,14 +130,28 @@ test('random operands of every size, and random products near overflow, subnorma
     assert.deepEqual(found, []);
 });
 
-// NaN(n) as glibc's strtod reads it, which the oracle asks the C library.
-test('NaN(n) keeps the payload that strtod gives it', () => {
-    const texts = ['nan', '-NaN', 'nan()', 'nan(123)', '-nan(0x7b)', 'nan(0X7B)', 'nan(0173)', 'nan(08)', 'nan(0x)',
-        'nan(abc)', 'NAN(_)', 'nan(0xfffffffffffff)', 'nan(0x8000000000000)', 'nan(99999999999999999999999)',
-        'nan(18446744073709551615)', 'nan(1_)'];
-    const expected = oracle(texts.map((a) => ({ name: a, a, b: '1', i: '1', j: '1' })));
-    assert.deepEqual(texts.map((text) => hex64(parseReal(text).bits)),
-        expected.map((testCase) => testCase.expected['a-hex']));
+// Text read to a double's bits as strtod reads it, against the oracle:
+// Python's float() and float.fromhex(), which round correctly, and for
+// NaN(n) the C library's own strtod.
+describe('text read as strtod reads it', () => {
+    const table = {
+        'NaN(n) with the payload that glibc gives it': ['nan', '-NaN', 'nan()', 'nan(123)', '-nan(0x7b)',
+            'nan(0X7B)', 'nan(0173)', 'nan(08)', 'nan(0x)', 'nan(abc)', 'NAN(_)', 'nan(0xfffffffffffff)',
+            'nan(0x8000000000000)', 'nan(99999999999999999999999)', 'nan(18446744073709551615)', 'nan(1_)'],
+        'hexadecimal': ['0x1p3', '0x.8p1', '0X1.P-2', '-0x1.8', '0x1p-1074', '0x1p-1075', '0x1.8p-1074',
+            '0x1.0000000000000fp0', '0x1.fffffffffffff8p1023', '0x1p1024', '0x0p99999'],
+        'decimal': ['1.', '.5', '-0.0', '5e-324', '2.4703282292062328e-324', '2.4703282292062327e-324',
+            '1.7976931348623158e308', '1.7976931348623159e308', '0e999999', '1e-99999', '123456789012345678901234567890',
+            '4.9406564584124654e-324', '2.2250738585072011e-308', '+1E+0'],
+        'infinities': ['inf', '-INF', 'Infinity', '+infinity'],
+    };
+    for (const [name, texts] of Object.entries(table)) {
+        test(name, () => {
+            const expected = oracle(texts.map((a) => ({ name: a, a, b: '1', i: '1', j: '1' })));
+            assert.deepEqual(texts.map((text) => hex64(parseReal(text).bits)),
+                expected.map((testCase) => testCase.expected['a-hex']));
+        });
+    }
 });
 
 // Text written from bits reads back to the same bits: the shortest decimal,

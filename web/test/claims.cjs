@@ -10,6 +10,8 @@
 // whether the facts of a case (and its expected figures) hold it. A sentence
 // must use the words exactly when the facts hold the claim.
 const CLAIMS = [
+    ['step-signs', 'no exponents to add, for an infinity or a NaN', /\bno exponent to add\b/,
+        (facts) => facts.special !== null],
     ['step-significands', 'the cut moved for a product below the normal range', /\bcut moves\b/,
         (facts) => facts.below_normal],
     ['step-decision', 'exact, nothing rounded', /\b(?:is|and) exact\b/, (facts) => facts.gap_case === 'exact'],
@@ -45,6 +47,10 @@ const CLAIMS = [
     ['step-x87', 'x87 overflows', /\boverflows to infinity\b/, (facts) => facts.x87 === 'infinity'],
     ['step-x87', 'x87\'s first rounding made a tie', /\ba tie that the exact product did not have\b/,
         (facts) => facts.x87_made_tie],
+    ['rounding-summary', 'a NaN product', /\bthe product is NaN\b/,
+        (facts) => ['NaN operand', 'infinity times zero'].includes(facts.special)],
+    ['rounding-summary', 'an infinite operand, and an infinite product', /\bAn infinite operand gives an infinite\b/,
+        (facts) => facts.special === 'infinite operand'],
     ['rounding-summary', 'a tie settled to even', /\btie\b.*\beven\b/, (facts) => facts.rounding_case === 'tie'],
     ['rounding-summary', 'overflow', /\boverflow\b/, (facts) => facts.overflow !== 'none'],
     ['rounding-summary', 'a subnormal result', /\bsubnormal\b/, (facts) => facts.product_kind === 'subnormal'],

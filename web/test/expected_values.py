@@ -321,13 +321,16 @@ def product_facts(a, b):
     as rounding_case for one whose result is finite, the page's #rounding-case; which
     way it rounds (none, towards zero, away from zero); whether it overflows before rounding or only
     after; whether it lies below the normal range; whether rounding carries into one more bit; and
-    x87's path: what it gives beside polsmos2, and whether its first rounding made a tie."""
+    x87's path: what it gives beside polsmos2, the bits that its first rounding leaves below the double's
+    cut, and whether that made a tie. A product of a NaN or an infinity has its cause in "special"."""
     product = a * b
     facts = {"a_kind": kind_and_exponent(a)[0], "b_kind": kind_and_exponent(b)[0],
-             "product_kind": kind_and_exponent(product)[0], "gap_case": None, "rounding_case": None,
-             "direction": "none",
-             "overflow": "none", "below_normal": False, "carry": "none", "x87": "same", "x87_made_tie": False}
+             "product_kind": kind_and_exponent(product)[0], "special": None, "gap_case": None,
+             "rounding_case": None, "direction": "none", "overflow": "none", "below_normal": False, "carry": "none",
+             "x87": "same", "x87_below_cut": "", "x87_made_tie": False}
     if special_product(a, b) is not None:
+        facts["special"] = ("NaN operand" if math.isnan(a) or math.isnan(b) else
+                            "infinity times zero" if a == 0 or b == 0 else "infinite operand")
         return facts
     exact = abs(Fraction(a) * Fraction(b))
     x87 = x87_double(Fraction(a) * Fraction(b), sign_bit(a) != sign_bit(b))
@@ -340,7 +343,12 @@ def product_facts(a, b):
     place = place_in_gap(exact)
     rounded = OVERFLOW if math.isinf(product) else abs(Fraction(product))
     facts["below_normal"] = exact < Fraction(SMALLEST_NORMAL)
-    first_rounding = place_in_gap(abs(extended(exact)))
+    first = abs(extended(exact))
+    cut = -1074 if facts["below_normal"] else floor_log2(exact) - 52
+    last = floor_log2(first) - 63
+    if cut > last:
+        facts["x87_below_cut"] = format(int(first / Fraction(2) ** last) % 2 ** (cut - last), f"0{cut - last}b")
+    first_rounding = place_in_gap(first)
     facts["x87_made_tie"] = first_rounding == Fraction(1, 2) and place != Fraction(1, 2)
     if exact >= OVERFLOW:
         facts["overflow"] = "before rounding"
@@ -362,12 +370,15 @@ def c_strtod():
 
 
 def read_double(text):
-    """The double that C's strtod reads from text: decimal, hexadecimal or special. NaN(n), whose payload
-    Python cannot read, is read by the C library's strtod itself."""
+    """The double that C's strtod reads from text: decimal, hexadecimal or special, infinity beyond the
+    doubles. NaN(n), whose payload Python cannot read, is read by the C library's strtod itself."""
     if re.fullmatch(r"\s*[+-]?nan\(.*", text, re.IGNORECASE):
         return c_strtod()(text.encode(), None)
     if re.fullmatch(r"\s*[+-]?0[xX].*", text):
-        return float.fromhex(text)
+        try:
+            return float.fromhex(text)
+        except OverflowError:
+            return -math.inf if text.strip().startswith("-") else math.inf
     return float(text)
 
 
