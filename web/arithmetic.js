@@ -35,14 +35,19 @@
     const finite = (sign, m, e) => ({ kind: 'finite', sign, m, e });
     const infinity = (sign) => ({ kind: 'inf', sign });
     const notANumber = (sign, rest = QUIET_NAN) => ({ kind: 'nan', sign, rest });
+    // Stryker disable next-line ConditionalExpression: an infinity or a NaN has no m either.
     const isZero = (x) => x.kind === 'finite' && x.m === 0n;
 
     function bitLength(n) {
         return n === 0n ? 0 : n.toString(2).length;
     }
 
-    // Whether num / den >= 2^k.
+    // Whether num / den >= 2^k. A value of exactly 2^k taken for less comes
+    // out of round() the same, through its carry into one more bit; and a
+    // BigInt shifted by a negative count shifts the other way, so either
+    // comparison serves for k = 0, or for any k.
     function atLeastPowerOfTwo(num, den, k) {
+        // Stryker disable next-line ConditionalExpression,EqualityOperator: as said above.
         return k >= 0 ? num >= den << BigInt(k) : num << BigInt(-k) >= den;
     }
 
@@ -50,9 +55,6 @@
     // with ties to even, or 'down' towards -inf, or 'up' towards +inf.
     // Subnormal numbers and overflow are as IEEE 754 has them.
     function round(sign, num, den, format, direction) {
-        if (num === 0n) {
-            return finite(sign, 0n, 0);
-        }
         const precision = format.precision;
         let exponent = bitLength(num) - bitLength(den);
         if (!atLeastPowerOfTwo(num, den, exponent)) {
@@ -62,8 +64,8 @@
         if (format.emin !== null) {
             e = Math.max(e, format.emin - (precision - 1));
         }
-        const scaledNum = e >= 0 ? num : num << BigInt(-e);
-        const scaledDen = e >= 0 ? den << BigInt(e) : den;
+        const scaledNum = num << BigInt(Math.max(-e, 0));
+        const scaledDen = den << BigInt(Math.max(e, 0));
         let m = scaledNum / scaledDen;
         const rest = scaledNum % scaledDen;
         const awayFromZero = direction === 'nearest'
@@ -89,8 +91,8 @@
         if (x.kind !== 'finite') {
             return x;
         }
-        const num = x.e >= 0 ? x.m << BigInt(x.e) : x.m;
-        const den = x.e >= 0 ? 1n : 1n << BigInt(-x.e);
+        const num = x.m << BigInt(Math.max(x.e, 0));
+        const den = 1n << BigInt(Math.max(-x.e, 0));
         return round(x.sign, num, den, format, direction);
     }
 
@@ -126,6 +128,7 @@
         const shift = 53 - bitLength(x.m);
         let m = x.m << BigInt(shift);
         const e = x.e - shift;
+        // Stryker disable next-line EqualityOperator: at 2^-1022 the shift is 0, and the hidden 1 is the exponent's 1.
         if (e + 52 < DOUBLE.emin) {
             m >>= BigInt(DOUBLE.emin - 52 - e);
             return signBit | m;
@@ -222,17 +225,12 @@
         if (x.kind !== 'finite') {
             return sign + x.kind;
         }
-        let thousandths;
-        if (x.e >= 0) {
-            thousandths = (x.m * 1000n) << BigInt(x.e);
-        } else {
-            const den = 1n << BigInt(-x.e);
-            const num = x.m * 1000n;
-            thousandths = num / den;
-            const rest = num % den;
-            if (2n * rest > den || (2n * rest === den && (thousandths & 1n) === 1n)) {
-                thousandths += 1n;
-            }
+        const num = (x.m * 1000n) << BigInt(Math.max(x.e, 0));
+        const den = 1n << BigInt(Math.max(-x.e, 0));
+        let thousandths = num / den;
+        const rest = num % den;
+        if (2n * rest > den || (2n * rest === den && (thousandths & 1n) === 1n)) {
+            thousandths += 1n;
         }
         const digits = thousandths.toString().padStart(4, '0');
         return sign + digits.slice(0, -3) + '.' + digits.slice(-3);
@@ -256,10 +254,17 @@
         if (digits === 0n) {
             return { value: finite(sign, 0n, 0) };
         }
+        // The bounds and the size only spare an exact rounding that gives the
+        // same double, and at an exponent of 0 either way of rounding serves.
+        // Stryker disable next-line ArithmeticOperator: as said above.
         const size = digits.toString(2).length + Number(exponent) * Math.log2(Number(radix));
+        // Stryker disable next-line EqualityOperator: as said above.
         const power = () => radix ** (exponent < 0n ? -exponent : exponent);
+        // Stryker disable next-line EqualityOperator: as said above.
         const value = size > 1100 ? infinity(sign)
+            // Stryker disable next-line EqualityOperator: as said above.
             : size < -1200 ? finite(sign, 0n, 0)
+                // Stryker disable next-line EqualityOperator: as said above.
                 : exponent < 0n ? round(sign, digits, power(), DOUBLE, 'nearest')
                     : round(sign, digits * power(), 1n, DOUBLE, 'nearest');
         if (value.kind === 'inf') {
@@ -268,20 +273,21 @@
         return isZero(value) ? { value, note: `${OUT_OF_RANGE}${sign ? '-' : ''}0.` } : { value };
     }
 
-    const UINT64_MAX = (1n << 64n) - 1n;
+    const TWO_TO_64 = 1n << 64n;
 
     // The payload that glibc's strtod gives NaN(n): n read as strtoull reads
     // it with base 0 (decimal, 0x hexadecimal, 0 octal), largest value when it
     // is too large, only if the whole of n is that number; its low 51 bits go
     // below the quiet bit. Otherwise the payload is 0.
     function nanPayload(sequence) {
+        // Stryker disable next-line StringLiteral: no other text without a digit is a number either.
         const number = /^(?:0[xX]([0-9a-fA-F]+)|(0[0-7]*)|([1-9][0-9]*))$/.exec(sequence ?? '');
         if (!number) {
             return 0n;
         }
         const value = number[1] !== undefined ? BigInt('0x' + number[1])
-            : number[2] !== undefined ? BigInt('0o' + (number[2].slice(1) || '0')) : BigInt(number[3]);
-        return (value > UINT64_MAX ? UINT64_MAX : value) & PAYLOAD;
+            : number[2] !== undefined ? BigInt('0o' + number[2]) : BigInt(number[3]);
+        return value >= TWO_TO_64 ? PAYLOAD : value & PAYLOAD;
     }
 
     // Reads text as C's strtod does: decimal, hexadecimal (0x1.8p3), or a
@@ -305,6 +311,7 @@
         const hex = HEX_TEXT.exec(trimmed);
         if (hex) {
             const fraction = hex[3] ?? hex[4] ?? '';
+            // Stryker disable next-line StringLiteral: BigInt('') is 0 as well.
             const exponent = BigInt(hex[5] ?? '0') - 4n * BigInt(fraction.length);
             return nearestDouble(hex[1] === '-' ? 1 : 0, BigInt('0x' + (hex[2] ?? '') + fraction), 2n, exponent);
         }
@@ -316,6 +323,7 @@
             return { error: 'Not a number: write it as 21.2, -1.5e-3, 0x1p3, inf or nan.' };
         }
         const fraction = match[3] ?? match[4] ?? '';
+        // Stryker disable next-line StringLiteral: BigInt('') is 0 as well.
         const exponent = BigInt(match[5] ?? '0') - BigInt(fraction.length);
         return nearestDouble(match[1] === '-' ? 1 : 0, BigInt((match[2] ?? '') + fraction), 10n, exponent);
     }
@@ -340,9 +348,6 @@
     }
 
 
-    // Whether two values are the same double; any two NaNs are.
-    const sameDouble = (x, y) => (x.kind === 'nan' && y.kind === 'nan') || encodeDouble(x) === encodeDouble(y);
-
     const hex64 = (bits) => bits.toString(16).padStart(16, '0');
 
     // The 53-bit significand of a finite double, hidden bit included, and its e.
@@ -359,15 +364,20 @@
         const b = significand(bBits);
         const p = a.m * b.m;
         const scale = a.e + b.e - 104;
+        // A zero product has no first 1, so no cut; the general path would give
+        // it zero bits below a cut too.
+        // Stryker disable next-line ConditionalExpression,BlockStatement: as said above.
         if (p === 0n) {
-            return { digits: '0', kept: '0', dropped: '', guard: 0n, round: 0n, sticky: 0n, p, scale, tie: false };
+            return { p, scale, guard: 0n, round: 0n, sticky: 0n };
         }
         const top = bitLength(p) - 1 + scale;
         const quantum = Math.max(top - 52, DOUBLE.emin - 52);
         const below = quantum - scale;
         const digits = p.toString(2).padStart(Math.max(106, below), '0');
-        const bit = (place) => (place >= 0 ? (p >> BigInt(place)) & 1n : 0n);
-        const rest = below > 2 ? p & ((1n << BigInt(below - 2)) - 1n) : 0n;
+        // Shifted right by a negative count, a BigInt shifts left: a place
+        // below the product's last bit reads 0.
+        const bit = (place) => (p >> BigInt(place)) & 1n;
+        const rest = p & ((1n << BigInt(Math.max(below - 2, 0))) - 1n);
         const guard = bit(below - 1);
         const round = bit(below - 2);
         const sticky = rest === 0n ? 0n : 1n;
@@ -375,8 +385,7 @@
         const up = guard === 1n && (round === 1n || sticky === 1n || (kept & 1n) === 1n);
         return {
             digits, kept: digits.slice(0, digits.length - below), dropped: digits.slice(digits.length - below),
-            guard, round, sticky, p, scale, top, quantum, below, up, tie: guard === 1n && round + sticky === 0n,
-            rounded: kept + (up ? 1n : 0n),
+            guard, round, sticky, p, scale, top, quantum, below, up, rounded: kept + (up ? 1n : 0n),
         };
     }
 
@@ -402,17 +411,18 @@
 
     // What a click on a bit or a step button does to an operand's value.
     const flip = (bits, place, width) => BigInt.asUintN(width, bits ^ (1n << BigInt(place)));
-    // The next double up, as C's nextafter(x, inf): through zero, and no
-    // further than infinity.
+    // The next double up (direction 1) or down (-1), as C's nextafter(x, inf)
+    // or nextafter(x, -inf): through zero, and no further than infinity.
     function nextDouble(bits, direction) {
         const x = decodeDouble(bits);
-        if (x.kind === 'nan' || (x.kind === 'inf' && (x.sign === 0) === (direction > 0))) {
+        const up = direction === 1;
+        if (x.kind === 'nan' || (x.kind === 'inf' && (x.sign === 0) === up)) {
             return bits;
         }
         if (isZero(x)) {
-            return direction > 0 ? 1n : (1n << 63n) | 1n;
+            return up ? 1n : (1n << 63n) | 1n;
         }
-        return (x.sign === 0) === (direction > 0) ? bits + 1n : bits - 1n;
+        return (x.sign === 0) === up ? bits + 1n : bits - 1n;
     }
     const nextInteger = (value, direction) => BigInt.asIntN(32, value + BigInt(direction));
 
@@ -440,6 +450,7 @@
     // around it (the line ends at 2^1024 past the largest double), in steps
     // from one to the other, and the places of its marks from 0 to 1.
     function numberLine(exact, result, x87) {
+        // Stryker disable next-line StringLiteral: round() takes any direction but 'nearest' and 'up' for 'down'.
         const [below, above] = ['down', 'up'].map((direction) => {
             const end = roundValue(exact, DOUBLE, direction);
             return end.kind === 'inf' ? { ...LINE_END, sign: end.sign } : end;
@@ -488,24 +499,24 @@
         if (steps.guard === 0n) {
             return steps.round + steps.sticky === 0n ? 'exact' : 'below half';
         }
-        return steps.tie ? 'tie' : 'above half';
+        return steps.round + steps.sticky === 0n ? 'tie' : 'above half';
     }
 
     // x87's way: the exact product rounded to a 64-bit significand, with no
-    // bound on the exponent, then to a double; the bits that the first
-    // rounding leaves below the double's cut, and whether they are exactly
-    // half a step where the exact product was not a tie.
-    function x87Facts(exact, result, steps) {
+    // bound on the exponent, then to a double; for a product with a cut, at
+    // 2^cut, the bits that the first rounding leaves below it (64 bits keep
+    // some below a double's 53, always), and whether they are exactly half a
+    // step where the exact product was not a tie.
+    function x87Facts(exact, result, cut, exactTie) {
         const extended = roundValue(exact, X87, 'nearest');
         const value = roundValue(extended, DOUBLE, 'nearest');
-        const facts = { extended, value, same: sameDouble(value, result), leftBelowCut: '', madeTie: false };
-        if (steps === null || isZero(extended) || extended.kind !== 'finite') {
+        const facts = { extended, value, same: encodeDouble(value) === encodeDouble(result), leftBelowCut: '',
+            madeTie: false };
+        if (cut === null) {
             return facts;
         }
-        const length = steps.quantum - extended.e;
-        const bits = length > 0 ? binary(extended.m, bitLength(extended.m)).padStart(length, '0').slice(-length) : '';
-        return { ...facts, keptBelowCut: Math.max(length, 0), leftBelowCut: bits,
-            madeTie: /^10*$/.test(bits) && !steps.tie };
+        const bits = binary(extended.m, cut - extended.e);
+        return { ...facts, leftBelowCut: bits, madeTie: /^10*$/.test(bits) && !exactTie };
     }
 
     // Everything that happens to the product of two doubles, given as their
@@ -545,9 +556,13 @@
             carry: 'none', overflow: 'none', belowNormal: false, line: null,
             float: toFloat(exactProduct(toFloat(a.value), toFloat(b.value))),
         };
+        let cut = null;
+        let exactTie = false;
         if (facts.special === null) {
             const steps = multiplySteps(aBits, bBits);
             const nonzero = steps.p !== 0n;
+            cut = nonzero ? steps.quantum : null;
+            exactTie = nonzero && roundingCase(steps) === 'tie';
             const keptBits = bitLength(steps.p >> BigInt(steps.below ?? 0));
             facts.steps = { ...steps, ...(nonzero ? pointForms(steps, a.e + b.e) : {}) };
             facts.overflow = nonzero && steps.top > DOUBLE.emax ? 'before rounding'
@@ -562,11 +577,11 @@
             facts.carry = facts.direction !== 'away from zero' || bitLength(steps.rounded) === keptBits ? 'none'
                 : keptBits === DOUBLE.precision ? 'out of the 53 bits' : 'into one more bit';
             facts.belowNormal = nonzero && steps.top < DOUBLE.emin;
-            if (facts.overflow !== 'before rounding') {
-                facts.line = numberLine(exact, result, x87Facts(exact, result, steps).value);
-            }
         }
-        facts.x87 = x87Facts(exact, result, facts.steps);
+        facts.x87 = x87Facts(exact, result, cut, exactTie);
+        if (facts.special === null && facts.overflow !== 'before rounding') {
+            facts.line = numberLine(exact, result, facts.x87.value);
+        }
         return facts;
     }
 
@@ -581,7 +596,7 @@
     const arithmetic = {
         DOUBLE, FLOAT, X87, BIAS, finite, infinity, notANumber, isZero, bitLength, round, roundValue, doubleFields,
         decodeDouble, encodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText, exactProduct,
-        exactDecimal, printfThreeDecimals, signed, parseReal, parseInteger, binary, sameDouble, hex64, significand,
+        exactDecimal, printfThreeDecimals, signed, parseReal, parseInteger, binary, hex64, significand,
         multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts,
     };
     globalThis.mulshowArithmetic = arithmetic;

@@ -137,10 +137,11 @@ describe('text read as strtod reads it', () => {
     const table = {
         'NaN(n) with the payload that glibc gives it': ['nan', '-NaN', 'nan()', 'nan(123)', '-nan(0x7b)',
             'nan(0X7B)', 'nan(0173)', 'nan(08)', 'nan(0x)', 'nan(abc)', 'NAN(_)', 'nan(0xfffffffffffff)',
-            'nan(0x8000000000000)', 'nan(99999999999999999999999)', 'nan(18446744073709551615)', 'nan(1_)'],
-        'hexadecimal': ['0x1p3', '0x.8p1', '0X1.P-2', '-0x1.8', '0x1p-1074', '0x1p-1075', '0x1.8p-1074',
+            'nan(0x8000000000000)', 'nan(99999999999999999999999)', 'nan(18446744073709551615)',
+            'nan(18446744073709551616)', 'nan(1_)', 'nan(0)', 'nan(00)'],
+        'hexadecimal': ['0x1p3', '0x.8p1', '0x.08p1', '0X1.P-2', '-0x1.8', '0x1p-1074', '0x1p-1075', '0x1.8p-1074',
             '0x1.0000000000000fp0', '0x1.fffffffffffff8p1023', '0x1p1024', '0x0p99999'],
-        'decimal': ['1.', '.5', '-0.0', '5e-324', '2.4703282292062328e-324', '2.4703282292062327e-324',
+        'decimal': ['1.', '.5', '.125', '-0.0', '5e-324', '2.4703282292062328e-324', '2.4703282292062327e-324',
             '1.7976931348623158e308', '1.7976931348623159e308', '0e999999', '1e-99999999', '123456789012345678901234567890',
             '4.9406564584124654e-324', '2.2250738585072011e-308', '+1E+0'],
         'infinities': ['inf', '-INF', 'Infinity', '+infinity'],
@@ -154,6 +155,20 @@ describe('text read as strtod reads it', () => {
     }
 });
 
+// Bits decoded to a value and encoded again are the same bits, a NaN's
+// payload and sign included.
+test('a double decoded and encoded again keeps its bits', () => {
+    const table = [0n, 1n << 63n, 1n, 0x000fffffffffffffn, 0x0010000000000000n, 0x3fb999999999999an,
+        0xffefffffffffffffn, 0x7ff0000000000000n, 0x7ff0000000000001n, 0xfff800000000007bn, 0x7fffffffffffffffn,
+        0xfff4000000000000n];
+    assert.deepEqual(table.map((bits) => hex64(arithmetic.encodeDouble(decodeDouble(bits)))), table.map(hex64));
+});
+
+test('bits are written most significant first, as many as asked, two\'s complement for a negative value', () => {
+    assert.deepEqual([arithmetic.binary(5n, 8), arithmetic.binary(-1n, 4), arithmetic.binary(-2n, 32)],
+        ['00000101', '1111', '1'.repeat(31) + '0']);
+});
+
 // Text written from bits reads back to the same bits: the shortest decimal,
 // and a quiet NaN with its payload; a signalling NaN has no such text.
 test('an operand written as text reads back to its bits', () => {
@@ -163,6 +178,7 @@ test('an operand written as text reads back to its bits', () => {
     for (const pattern of bits) {
         assert.equal(parseReal(operandText(pattern)).bits, pattern, hex64(pattern));
     }
+    assert.equal(operandText(0x7ff8000000000000n), 'nan');
     assert.equal(operandText(0x7ff0000000000001n), null);
     assert.equal(operandText(0xfff4000000000000n), null);
     assert.deepEqual([0x7ff800000000007bn, 0xfff0000000000000n, 1n << 63n].map(shortestText), ['nan', '-inf', '-0']);
@@ -205,6 +221,9 @@ describe('text that is no number', () => {
         ['', /^Enter a number/], ['  ', /^Enter a number/], ['1e', /exponent has no digits/],
         ['-2.5E+', /exponent has no digits/], ['abc', /^Not a number/], ['0x', /^Not a number/],
         ['nan(1', /^Not a number/], ['1.2.3', /^Not a number/], ['infinit', /^Not a number/],
+        ['a0x1p3', /^Not a number/], ['0x1p3abc', /^Not a number/], ['xinf', /^Not a number/], ['nanx', /^Not a number/],
+        ['1ex', /^Not a number/], ['x1e', /^Not a number/], ['12e', /exponent has no digits/],
+        ['.25e-', /exponent has no digits/],
     ];
     for (const [text, message] of table) {
         test(JSON.stringify(text), () => assert.match(parseReal(text).error, message));
