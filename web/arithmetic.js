@@ -256,17 +256,19 @@
         }
         // The bounds and the size only spare an exact rounding that gives the
         // same double, and at an exponent of 0 either way of rounding serves.
-        // Stryker disable next-line ArithmeticOperator: as said above.
+        // Stryker disable ArithmeticOperator,EqualityOperator: as said above.
         const size = digits.toString(2).length + Number(exponent) * Math.log2(Number(radix));
-        // Stryker disable next-line EqualityOperator: as said above.
-        const power = () => radix ** (exponent < 0n ? -exponent : exponent);
-        // Stryker disable next-line EqualityOperator: as said above.
-        const value = size > 1100 ? infinity(sign)
-            // Stryker disable next-line EqualityOperator: as said above.
-            : size < -1200 ? finite(sign, 0n, 0)
-                // Stryker disable next-line EqualityOperator: as said above.
-                : exponent < 0n ? round(sign, digits, power(), DOUBLE, 'nearest')
-                    : round(sign, digits * power(), 1n, DOUBLE, 'nearest');
+        let value;
+        if (size > 1100) {
+            value = infinity(sign);
+        } else if (size < -1200) {
+            value = finite(sign, 0n, 0);
+        } else {
+            const power = radix ** (exponent < 0n ? -exponent : exponent);
+            value = exponent < 0n ? round(sign, digits, power, DOUBLE, 'nearest')
+                : round(sign, digits * power, 1n, DOUBLE, 'nearest');
+        }
+        // Stryker restore ArithmeticOperator,EqualityOperator
         if (value.kind === 'inf') {
             return { value, note: `${OUT_OF_RANGE}${sign ? '-' : ''}inf.` };
         }
@@ -557,7 +559,7 @@
             float: toFloat(exactProduct(toFloat(a.value), toFloat(b.value))),
         };
         let cut = null;
-        let exactTie = false;
+        let exactTie;
         if (facts.special === null) {
             const steps = multiplySteps(aBits, bBits);
             const nonzero = steps.p !== 0n;

@@ -222,7 +222,7 @@ describe('text that is no number', () => {
         ['-2.5E+', /exponent has no digits/], ['abc', /^Not a number/], ['0x', /^Not a number/],
         ['nan(1', /^Not a number/], ['1.2.3', /^Not a number/], ['infinit', /^Not a number/],
         ['a0x1p3', /^Not a number/], ['0x1p3abc', /^Not a number/], ['xinf', /^Not a number/], ['nanx', /^Not a number/],
-        ['1ex', /^Not a number/], ['x1e', /^Not a number/], ['12e', /exponent has no digits/],
+        ['1ex', /^Not a number/], ['x1e', /^Not a number/], ['12e', /exponent has no digits/], ['12.5e', /exponent has no digits/],
         ['.25e-', /exponent has no digits/],
     ];
     for (const [text, message] of table) {
