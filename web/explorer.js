@@ -1,7 +1,7 @@
 // The product explorer: reads the four operands, multiplies them with
 // polsmos and polsmos2 from the WebAssembly module that module.js holds, and
 // shows every figure of the two products and every step of the real one, as
-// arithmetic.js works them out: this script is the page's part alone.
+// arithmetic.js works them out: this script is the page's own code alone.
 //
 // A classic script, not a module: Chromium runs no module script from a
 // file:// page.
