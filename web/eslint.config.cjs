@@ -1,5 +1,5 @@
-// ESLint's settings for the project's JavaScript: the page's script, a
-// classic script for the browser, and the tests and benchmark, CommonJS for
+// ESLint's settings for the project's JavaScript: the page's scripts,
+// classic scripts for the browser, and the tests and benchmark, CommonJS for
 // Node.js. Run from the top of the repository, with --config.
 'use strict';
 
@@ -17,11 +17,21 @@ module.exports = [
         },
     },
     {
+        // The page's arithmetic and its sentences: classic scripts with no
+        // page in them, which Node.js loads as CommonJS modules too.
+        files: ['web/arithmetic.js', 'web/wording.js'],
+        languageOptions: { sourceType: 'script', globals: { ...globals.es2021, module: 'readonly' } },
+    },
+    {
         files: ['web/explorer.js'],
         languageOptions: {
             sourceType: 'script',
-            // module.js, made by the build, sets the module's bytes.
-            globals: { ...globals.browser, mulshowModuleHex: 'readonly' },
+            // module.js, made by the build, sets the module's bytes;
+            // arithmetic.js and wording.js the arithmetic and the sentences.
+            globals: {
+                ...globals.browser, mulshowModuleHex: 'readonly', mulshowArithmetic: 'readonly',
+                mulshowWording: 'readonly',
+            },
         },
     },
     {

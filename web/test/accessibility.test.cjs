@@ -1,15 +1,18 @@
 // What the page is for a person who uses a screen reader or the keyboard:
 // axe-core finds no violation, every control has a name, the results are
 // announced, and the keyboard reaches every field and button and can change
-// the operands with them.
+// the operands with them; and each link of the lesson into the page opens it
+// at the operands it names.
 //
 //   node accessibility.test.cjs <index.html>
 'use strict';
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const path = require('node:path');
 const { test } = require('node:test');
-const { FIELDS, open, pageForTests } = require('./browser.cjs');
+const { pathToFileURL } = require('node:url');
+const { FIELDS, argument, open, pageForTests } = require('./browser.cjs');
 
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const INPUTS = [...FIELDS, 'a-hex', 'b-hex'];
@@ -62,8 +65,10 @@ test('the summary is a polite live region, and the notes of strtod\'s reading ar
 test('the Tab key reaches every field and button, and the keyboard changes the operands', async () => {
     await open(session.page);
     const controls = await session.page.locator('input, button').count();
+    const stops = await session.page.locator('input, button, a[href], summary').evaluateAll((nodes) =>
+        nodes.filter((node) => node.checkVisibility()).length);
     const reached = new Set();
-    for (let press = 0; press < controls + 5; press += 1) {
+    for (let press = 0; press < stops + 5; press += 1) {
         await session.page.keyboard.press('Tab');
         const name = await session.page.evaluate(() => {
             const active = document.activeElement;
@@ -104,3 +109,29 @@ test('every link of the page leads to a file shipped beside it, and to the headi
         }
     }
 });
+
+test('each link of lesson.html into the page opens it at the operands it names, and each link within leads to its heading',
+    async () => {
+        const lesson = pathToFileURL(path.join(path.dirname(path.resolve(argument(0, 'the page'))), 'lesson.html')).href;
+        await session.page.goto(lesson);
+        const links = await session.page.locator('main a[href]').evaluateAll((anchors) =>
+            anchors.map((anchor) => anchor.getAttribute('href')));
+        const intoPage = links.filter((link) => link.startsWith('index.html?'));
+        assert.ok(intoPage.length >= 5, `lesson.html links to the page at its claims: ${intoPage}`);
+        for (const link of intoPage) {
+            await session.page.goto(lesson);
+            await session.page.locator(`a[href="${link}"] >> nth=0`).click();
+            await session.page.waitForSelector('body[data-ready="true"]');
+            const query = new URLSearchParams(link.slice(link.indexOf('?')));
+            for (const [field, value] of query) {
+                assert.equal(await session.page.locator(`#${field}`).inputValue(), value, `${link}: #${field}`);
+            }
+            assert.deepEqual(session.problems, [], `${link} opens without a page error`);
+        }
+        await session.page.goto(lesson);
+        const within = links.filter((link) => link.startsWith('#'));
+        assert.ok(within.some((link) => link.startsWith('#machines-')), 'lesson.html links to the machines page');
+        for (const link of within) {
+            assert.equal(await session.page.locator(`[id="${link.slice(1)}"]`).count(), 1, `${link} has its heading`);
+        }
+    });

@@ -9,6 +9,7 @@ const path = require('node:path');
 const { after, before } = require('node:test');
 const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
+const { contradictions } = require('./claims.cjs');
 
 const FIELDS = ['a', 'b', 'i', 'j'];
 
@@ -83,10 +84,51 @@ function markPlaces(page) {
         })));
 }
 
+// Every short form (the text of each id given, which ends -short) that does
+// not stand for the whole decimal beside it: its first significant digits,
+// the count of those left out, and its last digits, in place or times a power
+// of ten. A decimal longer than a phone's line must have one.
+function shortFormMismatches(texts, ids) {
+    const found = [];
+    for (const [id, short] of ids.map((name) => [name, texts[name]])) {
+        const whole = texts[id.slice(0, -'-short'.length)];
+        const significant = whole.replace(/\D/g, '').replace(/^0+/, '');
+        const parts = /^(-?)([\d.]+)…\((\d+) digits\)…(\d+)(?: × 10\^(-?\d+))?$/.exec(short);
+        if (short === '') {
+            if (whole.length > 40) {
+                found.push(`#${id} is empty beside ${whole.length} characters`);
+            }
+            continue;
+        }
+        if (!parts) {
+            found.push(`#${id} "${short}" is not a short form`);
+            continue;
+        }
+        const [, sign, head, left, tail, power] = parts;
+        const headDigits = head.replace(/\D/g, '').replace(/^0+/, '');
+        const firstDigit = whole.search(/[1-9]/);
+        const point = whole.includes('.') ? whole.indexOf('.') : whole.length;
+        const inPlace = power === undefined ? whole.startsWith(sign + head)
+            : Number(power) === point - firstDigit - (firstDigit < point ? 1 : 0) && /^\d\.\d+$/.test(head);
+        if (!inPlace || sign !== (whole.startsWith('-') ? '-' : '') || !significant.startsWith(headDigits) ||
+            !significant.endsWith(tail) || headDigits.length + Number(left) + tail.length !== significant.length) {
+            found.push(`#${id} "${short}" does not stand for ${whole}`);
+        }
+    }
+    return found;
+}
+
+// The labels of the number line's ends that are shown.
+function endLabels(page) {
+    return page.locator('#number-line').evaluate((line) => Object.fromEntries(
+        ['below', 'above'].filter((end) => line.querySelector(`#${end}-mark`).checkVisibility()).map(
+            (end) => [`${end}-label`, line.querySelector(`#${end}-mark .label`).textContent])));
+}
+
 // Every mismatch between what the page shows for a case and what
-// expected_values.py worked out: the text of each id, the facts that the
-// summary states, and the place of each mark, within a hundredth of a pixel
-// per hundred.
+// expected_values.py worked out: the text of each id, what each sentence of
+// the steps, the summary and the number line's labels say (claims.cjs), and
+// the place of each mark, within a hundredth of a pixel per hundred.
 async function mismatches(page, testCase) {
     const found = [];
     const texts = await shown(page);
@@ -97,24 +139,13 @@ async function mismatches(page, testCase) {
             found.push(`#${id} is ${JSON.stringify(texts[id])}, not ${JSON.stringify(expected)}`);
         }
     }
-    const summary = texts['rounding-summary'];
-    const facts = testCase.summary;
-    const says = {
-        'the one polsmos2 returns': summary.match(/polsmos2 returns the one (below|above)/)?.[1] ?? null,
-        'a tie settled to even': /\btie\b/.test(summary) && /\beven\b/.test(summary),
-        'what x87 gives': /\banother\b/.test(summary) ? 'another' : /\bsame\b/.test(summary) ? 'same' : null,
-        'overflow': /\boverflow\b/.test(summary),
-        'subnormal': /\bsubnormal\b/.test(summary),
-    };
-    const meant = {
-        'the one polsmos2 returns': facts.chosen, 'a tie settled to even': facts.tie, 'what x87 gives': facts.x87,
-        'overflow': facts.overflow, 'subnormal': facts.subnormal,
-    };
-    for (const [fact, value] of Object.entries(meant)) {
-        if (says[fact] !== value) {
-            found.push(`the summary "${summary}" gives ${fact} as ${says[fact]}, not ${value}`);
-        }
-    }
+    found.push(...contradictions({ ...texts, ...await endLabels(page) }, testCase));
+    const shortForms = await page.locator('.digits > summary').evaluateAll((nodes) => nodes.map((node) => node.id));
+    found.push(...shortFormMismatches(texts, shortForms));
+    const shut = await page.locator('details.digits').evaluateAll((nodes) => nodes
+        .filter((digits) => !digits.open && !digits.querySelector('summary').checkVisibility())
+        .map((digits) => digits.querySelector('code').id));
+    found.push(...shut.map((id) => `#${id} is shut, with no summary to open it`));
     const places = await markPlaces(page);
     for (const [mark, place] of Object.entries(places)) {
         const expected = testCase.marks[mark] ?? null;

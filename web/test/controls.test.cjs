@@ -1,7 +1,7 @@
 // What a learner clicks and types beside the decimal fields: each bit a
-// button that flips it, the step buttons, the hexadecimal fields, and text
-// that strtod reads out of range; each through the mouse or the keyboard, and
-// into the address.
+// button that flips it, a NaN's included, the step buttons, the hexadecimal
+// fields, text that strtod reads out of range, and the named examples; each
+// through the mouse or the keyboard, into the address, and back from it.
 //
 //   node controls.test.cjs <index.html>
 'use strict';
@@ -40,6 +40,17 @@ const CONTROLS = [
         { 'a': '8', 'a-exact': '8', 'b': '-inf', 'b-kind': 'infinity' }],
     ['a hexadecimal real, as strtod reads it', {}, [['type', 'a', '0x1p3'], ['type', 'b', '0x10']],
         { 'a-exact': '8', 'b-exact': '16', 'real-product': '128', 'a': '0x1p3' }],
+    ['NaN(123) read as glibc\'s strtod reads it', {}, [['type', 'a', 'NaN(123)']],
+        { 'a-hex': '7ff800000000007b', 'a-kind': 'NaN' }],
+    ['a signalling NaN typed in hex keeps its bits', {}, [['type', 'a-hex', '7ff0000000000001']],
+        { 'a-hex': '7ff0000000000001', 'a': 'nan', 'a-kind': 'NaN' }],
+    ['a NaN\'s last fraction bit pressed', { a: '-nan' }, [['click', '#a-bits button >> nth=63']],
+        { 'a-hex': 'fff8000000000001', 'a': '-nan(0x1)' }],
+    ['a quiet NaN made signalling by its quiet bit', { a: 'nan(0x5)' }, [['click', '#a-bits button >> nth=12']],
+        { 'a-hex': '7ff0000000000005', 'a': 'nan', 'a-kind': 'NaN' }],
+    ['a signalling NaN\'s bits from the address, pressed and stepped', { 'b-hex': '7ff4000000000000' },
+        [['click', '#b-bits button >> nth=63'], ['click', '#b-next'], ['click', '#b-prev']],
+        { 'b-hex': '7ff4000000000001', 'b': 'nan', 'b-kind': 'NaN' }],
 ];
 
 // Each row: the text, the bits of the double that strtod reads from it, and
@@ -76,11 +87,34 @@ for (const [name, query, actions, expected] of CONTROLS) {
             const figures = await shown(session.page);
             assert.deepEqual(pick(figures, Object.keys(expected)), expected);
             const address = new URL(session.page.url()).searchParams;
-            assert.deepEqual(['a', 'b', 'i', 'j'].map((field) => address.get(field)),
-                ['a', 'b', 'i', 'j'].map((field) => figures[field]), 'the address holds the operands');
+            assert.deepEqual(['a', 'b', 'i', 'j'].map((field) => address.get(field) ?? address.get(`${field}-hex`)),
+                ['a', 'b', 'i', 'j'].map((field) => (address.has(field) ? figures[field] : figures[`${field}-hex`])),
+                'the address holds the operands');
+            await session.page.goto(session.page.url());
+            await session.page.waitForSelector('body[data-ready="true"]');
+            assert.deepEqual(await shown(session.page), figures, 'the address gives the page back as it was');
         }
     });
 }
+
+test('each named example sets the operands it names, and the address, and keeps the others', async () => {
+    await open(session.page, { a: '2', b: '3', i: '4', j: '5' });
+    const examples = await session.page.locator('#examples button').evaluateAll((buttons) =>
+        buttons.map((button) => [button.id, { ...button.dataset }]));
+    assert.ok(examples.length >= 8, 'at least eight examples');
+    for (const [id, named] of examples) {
+        const before = await shown(session.page);
+        await session.page.locator(`#${id}`).click();
+        const after = await shown(session.page);
+        const address = new URL(session.page.url()).searchParams;
+        for (const field of ['a', 'b', 'i', 'j']) {
+            const value = named[field] ?? before[field];
+            assert.equal(after[field], value, `#${id} sets #${field}`);
+            assert.equal(address.get(field), value, `#${id} puts #${field} in the address`);
+        }
+        assert.notDeepEqual(after, before, `#${id} changes what the page shows`);
+    }
+});
 
 for (const [text, value, note] of OUT_OF_RANGE) {
     test(`${text} reads as 0x${value}, with ${note.source === '^$' ? 'no note' : 'a note'}`, async () => {

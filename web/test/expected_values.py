@@ -11,16 +11,20 @@ exact fractions.
 usage: expected_values.py (CASES.json | --random COUNT) OUTPUT.json
 
 CASES.json is a list of objects with a name and the operands a, b, i and j
-as text; --random makes COUNT such cases, the same ones at every run, with
+as text (or a real given by its 64 bits in hexadecimal, as "a-hex" or
+"b-hex"); --random makes COUNT such cases, the same ones at every run, with
 reals of every size from subnormal to overflow, and products near overflow,
 subnormal products and ties. OUTPUT.json is the list of cases, each with
 "expected": the text of each element of the page (an input's value), by id;
 "patterns": the ids whose expected text is a regular expression, as for a
 NaN product, whose sign IEEE 754 leaves open; "summary": the facts that the
-summary must state; and "marks": each mark of the number line shown, with
-its place from 0 (the double below) to 1 (the one above).
+summary must state; "marks": each mark of the number line shown, with its
+place from 0 (the double below) to 1 (the one above); and "facts": what
+happens to the real product, which the page's words must say (see
+product_facts).
 """
 
+import ctypes
 import decimal
 import json
 import math
@@ -32,6 +36,7 @@ from fractions import Fraction
 
 DOUBLE_MAX = sys.float_info.max
 SMALLEST_NORMAL = sys.float_info.min
+SMALLEST_SUBNORMAL = Fraction(2) ** -1074
 OVERFLOW = Fraction(2) ** 1024
 INT32_RANGE = range(-2**31, 2**31)
 # What the page shows for a NaN product's sign and payload: any.
@@ -178,7 +183,8 @@ def significand_steps(a, b, product):
     (a_m, a_e), (b_m, b_e) = significand(a), significand(b)
     p = a_m * b_m
     if p == 0:
-        return {"significand-product": "0", "guard-bit": "0", "round-bit": "0", "sticky-bit": "0"}, False
+        return {"significand-product": "0", "guard-bit": "0", "round-bit": "0", "sticky-bit": "0",
+                "significand-point": "", "significand-normalised": ""}, False
     scale = a_e + b_e - 104
     quantum = max(p.bit_length() - 1 + scale - 52, -1074)
     cut = quantum - scale
@@ -190,13 +196,29 @@ def significand_steps(a, b, product):
     rounded = Fraction(kept + up) * Fraction(2) ** quantum
     assert math.isinf(product) or rounded == abs(Fraction(product)), f"{a} x {b}: the steps miss the product"
     return ({"significand-product": digits[:len(digits) - cut] + "|" + digits[len(digits) - cut:],
-             "guard-bit": str(guard), "round-bit": str(round_bit), "sticky-bit": str(sticky)},
+             "guard-bit": str(guard), "round-bit": str(round_bit), "sticky-bit": str(sticky),
+             **point_forms(p, a_e + b_e)},
             guard == 1 and round_bit == 0 and sticky == 0)
 
 
-def real_values(a_text, b_text):
+def point_forms(p, exponent_sum):
+    """The significands' product p x 2^(exponent_sum - 104) with its point after two digits, and then
+    normalised: 1.f x 2^e with | after the 52nd bit of f, or, below 2^-1022, 0.f x 2^-1022 with | after
+    the 52nd bit of f, f as long as p makes it."""
+    with_point = format(p, "0106b")
+    unnormalised = f"{with_point[:2].removeprefix('0')}.{with_point[2:]} × 2^{exponent_sum}"
+    scale = exponent_sum - 104
+    top = floor_log2(Fraction(p) * Fraction(2) ** scale)
+    if top >= -1022:
+        after = format(p, "b")[1:]
+        return {"significand-point": unnormalised,
+                "significand-normalised": f"1.{after[:52]}|{after[52:]} × 2^{top}"}
+    after = format(p, f"0{-1022 - scale}b")
+    return {"significand-point": unnormalised, "significand-normalised": f"0.{after[:52]}|{after[52:]} × 2^-1022"}
+
+
+def real_values(a, b):
     """The page's text for each id, the facts of its summary, and the places of its marks."""
-    a, b = read_double(a_text), read_double(b_text)
     product = a * b
     values = {
         "a-bits": double_bits(a),
@@ -230,7 +252,7 @@ def real_values(a_text, b_text):
         values.update({"real-exact": text, "real-below": text, "real-above": text, "real-x87": text,
                        "x87-extended": text, "steps-below": "", "steps-above": "", "steps-below-short": "",
                        "steps-above-short": "", "significand-product": "", "guard-bit": "", "round-bit": "",
-                       "sticky-bit": ""})
+                       "sticky-bit": "", "significand-point": "", "significand-normalised": ""})
         return values, summary, {}
 
     negative = sign_bit(a) != sign_bit(b)
@@ -266,11 +288,105 @@ def real_values(a_text, b_text):
     return values, summary, marks
 
 
+def ulp_at(magnitude):
+    """The gap between the doubles around a magnitude that is no double's: 2^-1074 below the normal range."""
+    if magnitude < Fraction(SMALLEST_NORMAL):
+        return SMALLEST_SUBNORMAL
+    exponent = magnitude.numerator.bit_length() - magnitude.denominator.bit_length()
+    if Fraction(2) ** exponent > magnitude:
+        exponent -= 1
+    return Fraction(2) ** (exponent - 52)
+
+
+def place_in_gap(magnitude):
+    """Where a magnitude lies between the doubles around it, from 0 to 1: the fraction of the gap."""
+    gap = ulp_at(magnitude)
+    return (magnitude % gap) / gap
+
+
+def case_of_place(place):
+    return "exact" if place == 0 else "tie" if place == Fraction(1, 2) else (
+        "below half" if place < Fraction(1, 2) else "above half")
+
+
+def floor_log2(magnitude):
+    exponent = magnitude.numerator.bit_length() - magnitude.denominator.bit_length()
+    return exponent - 1 if Fraction(2) ** exponent > magnitude else exponent
+
+
+def product_facts(a, b):
+    """What happens to the product of two doubles, from exact fractions, for the page's words:
+    the kind of each operand and of the result; where the exact product lies in the gap between the
+    doubles around it (exact, below half, tie or above half), as gap_case for any product that rounds and
+    as rounding_case for one whose result is finite, the page's #rounding-case; which
+    way it rounds (none, towards zero, away from zero); whether it overflows before rounding or only
+    after; whether it lies below the normal range; whether rounding carries into one more bit; and
+    x87's path: what it gives beside polsmos2, the bits that its first rounding leaves below the double's
+    cut, and whether that made a tie. A product of a NaN or an infinity has its cause in "special"."""
+    product = a * b
+    facts = {"a_kind": kind_and_exponent(a)[0], "b_kind": kind_and_exponent(b)[0],
+             "product_kind": kind_and_exponent(product)[0], "special": None, "gap_case": None,
+             "rounding_case": None, "direction": "none", "overflow": "none", "below_normal": False, "carry": "none",
+             "x87": "same", "x87_below_cut": "", "x87_made_tie": False}
+    if special_product(a, b) is not None:
+        facts["special"] = ("NaN operand" if math.isnan(a) or math.isnan(b) else
+                            "infinity times zero" if a == 0 or b == 0 else "infinite operand")
+        return facts
+    exact = abs(Fraction(a) * Fraction(b))
+    x87 = x87_double(Fraction(a) * Fraction(b), sign_bit(a) != sign_bit(b))
+    if bits_of(x87) != bits_of(product):
+        below, _ = neighbours(Fraction(a) * Fraction(b), product)
+        facts["x87"] = "infinity" if math.isinf(x87) else "below" if x87 == below else "above"
+    if exact == 0:
+        facts["gap_case"] = facts["rounding_case"] = "exact"
+        return facts
+    place = place_in_gap(exact)
+    rounded = OVERFLOW if math.isinf(product) else abs(Fraction(product))
+    facts["below_normal"] = exact < Fraction(SMALLEST_NORMAL)
+    first = abs(extended(exact))
+    cut = -1074 if facts["below_normal"] else floor_log2(exact) - 52
+    last = floor_log2(first) - 63
+    if cut > last:
+        facts["x87_below_cut"] = format(int(first / Fraction(2) ** last) % 2 ** (cut - last), f"0{cut - last}b")
+    first_rounding = place_in_gap(first)
+    facts["x87_made_tie"] = first_rounding == Fraction(1, 2) and place != Fraction(1, 2)
+    if exact >= OVERFLOW:
+        facts["overflow"] = "before rounding"
+        return facts
+    facts["overflow"] = "after rounding" if math.isinf(product) else "none"
+    facts["gap_case"] = case_of_place(place)
+    facts["rounding_case"] = None if math.isinf(product) else facts["gap_case"]
+    facts["direction"] = ("none" if rounded == exact else "away from zero" if rounded > exact
+                          else "towards zero")
+    if rounded > exact and floor_log2(rounded) > floor_log2(exact):
+        facts["carry"] = "into one more bit" if facts["below_normal"] else "out of the 53 bits"
+    return facts
+
+
+def c_strtod():
+    strtod = ctypes.CDLL(None).strtod
+    strtod.restype, strtod.argtypes = ctypes.c_double, [ctypes.c_char_p, ctypes.c_void_p]
+    return strtod
+
+
 def read_double(text):
-    """The double that C's strtod reads from text: decimal, hexadecimal or special."""
+    """The double that C's strtod reads from text: decimal, hexadecimal or special, infinity beyond the
+    doubles. NaN(n), whose payload Python cannot read, is read by the C library's strtod itself."""
+    if re.fullmatch(r"\s*[+-]?nan\(.*", text, re.IGNORECASE):
+        return c_strtod()(text.encode(), None)
     if re.fullmatch(r"\s*[+-]?0[xX].*", text):
-        return float.fromhex(text)
+        try:
+            return float.fromhex(text)
+        except OverflowError:
+            return -math.inf if text.strip().startswith("-") else math.inf
     return float(text)
+
+
+def read_operand(case, name):
+    """A case's real operand: its 64 bits when the case gives them, else its text as strtod reads it."""
+    if f"{name}-hex" in case:
+        return struct.unpack(">d", bytes.fromhex(case[f"{name}-hex"]))[0]
+    return read_double(case[name])
 
 
 def integer_values(i_text, j_text):
@@ -342,10 +458,13 @@ def main(arguments):
     else:
         sys.exit("usage: expected_values.py (CASES.json | --random COUNT) OUTPUT.json")
     for case in cases:
-        values, case["summary"], case["marks"] = real_values(case["a"], case["b"])
+        a, b = read_operand(case, "a"), read_operand(case, "b")
+        values, case["summary"], case["marks"] = real_values(a, b)
+        case["facts"] = product_facts(a, b)
+        values["rounding-case"] = case["facts"]["rounding_case"] or ""
         case["expected"] = {**integer_values(case["i"], case["j"]), **values}
         case["patterns"] = []
-        if math.isnan(read_double(case["a"]) * read_double(case["b"])):
+        if math.isnan(a * b):
             case["expected"].update(NAN_PATTERNS)
             case["patterns"] = sorted(NAN_PATTERNS)
     with open(arguments[-1], "w", encoding="utf-8") as file:

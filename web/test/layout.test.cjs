@@ -1,7 +1,9 @@
-// What the page looks like on a phone, 390 x 844, and on a laptop, 1366 x 768:
+// What the page looks like on a narrow phone, 320 x 640, a phone, 390 x 844,
+// and a laptop, 1366 x 768:
 // nothing scrolls sideways whatever the operands, no text is smaller than
-// 12 px, the number line's included, and on the laptop the result stays in
-// sight while an operand is typed. A screenshot of each lands in the output
+// 12 px, the number line's included, every button on the phone is a target of
+// 24 x 24 px or more, and on the laptop the result stays in sight while an
+// operand is typed. A screenshot of each lands in the output
 // folder, to be looked at.
 //
 //   node layout.test.cjs <index.html> <output folder>
@@ -13,7 +15,9 @@ const path = require('node:path');
 const { test } = require('node:test');
 const { argument, newPage, open, typeInto, assertNoProblems, browserForTests } = require('./browser.cjs');
 
-const SCREENS = { phone: { width: 390, height: 844 }, laptop: { width: 1366, height: 768 } };
+const SCREENS = {
+    narrow: { width: 320, height: 640 }, phone: { width: 390, height: 844 }, laptop: { width: 1366, height: 768 },
+};
 // The longest texts the page writes: a subnormal exact product, the largest
 // doubles, a NaN, rejected fields.
 const OPERANDS = [
@@ -32,6 +36,57 @@ const smallText = (page) => page.evaluate(() => [...document.querySelectorAll('b
     .filter((node) => [...node.childNodes].some((child) => child.nodeType === Node.TEXT_NODE && child.data.trim()))
     .filter((node) => node.checkVisibility() && parseFloat(getComputedStyle(node).fontSize) < 12)
     .map((node) => `${node.tagName.toLowerCase()}#${node.id} ${getComputedStyle(node).fontSize}`));
+
+// Every button drawn smaller than 24 x 24 px, and every two bit buttons side by
+// side with no gap between them.
+const smallTargets = (page) => page.evaluate(() => {
+    const found = [];
+    const buttons = [...document.querySelectorAll('button')].filter((button) => button.checkVisibility());
+    for (const button of buttons) {
+        const box = button.getBoundingClientRect();
+        if (box.width < 24 || box.height < 24) {
+            found.push(`${button.id || button.getAttribute('aria-label')}: ${box.width} x ${box.height}`);
+        }
+    }
+    for (const bits of document.querySelectorAll('.bits')) {
+        const boxes = [...bits.querySelectorAll('button')].map((button) => button.getBoundingClientRect());
+        boxes.slice(1).forEach((box, index) => {
+            const before = boxes[index];
+            if (box.top < before.bottom && box.left - before.right < 1) {
+                found.push(`#${bits.id}: bits ${index} and ${index + 1} touch`);
+            }
+        });
+    }
+    return found;
+});
+
+test('on a phone, every button is at least 24 x 24 px, and the bit buttons have gaps between them', async () => {
+    const { page, problems } = await newPage(session.browser, SCREENS.phone);
+    await open(page);
+    assert.deepEqual(await smallTargets(page), []);
+    assertNoProblems(problems);
+    await page.close();
+});
+
+// Products whose exact decimals run to hundreds of digits, each shown short.
+const SUBNORMAL_PRODUCTS = [{ a: '2.168e-159', b: '8.35e-150' }, { a: '4.9e-324', b: '-1.5' }, { a: '1e-300', b: '1.5e-10' }];
+
+test('on a phone, a subnormal product\'s page is at most twice as tall as the defaults\'', async (t) => {
+    const { page, problems } = await newPage(session.browser, SCREENS.phone);
+    const height = async (query) => {
+        await open(page, query);
+        return page.evaluate(() => document.documentElement.scrollHeight);
+    };
+    const usual = await height();
+    t.diagnostic(`the defaults: ${usual} px at ${SCREENS.phone.width} px wide`);
+    for (const query of SUBNORMAL_PRODUCTS) {
+        const tall = await height(query);
+        t.diagnostic(`${query.a} x ${query.b}: ${tall} px, ${(tall / usual).toFixed(2)} times the defaults`);
+        assert.ok(tall <= 2 * usual, `${JSON.stringify(query)}: ${tall} px against ${usual} px`);
+    }
+    assertNoProblems(problems);
+    await page.close();
+});
 
 for (const [screen, viewport] of Object.entries(SCREENS)) {
     test(`on a ${screen}, ${viewport.width} x ${viewport.height}: no sideways scroll, no text under 12 px`, async () => {

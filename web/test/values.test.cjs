@@ -1,17 +1,23 @@
-// Every figure the page shows, for each case of cases.json, against what
-// expected_values.py works out apart from the page: with the operands set in
-// the address, and typed into the fields; with the summary's facts and the
-// number line's marks. One page of one browser opens them all.
+// What the page shows, against what expected_values.py works out apart from
+// the page: one pass through every id for each case of cases.json and each
+// boundary class of boundary_cases.json, with the operands set in the
+// address; what the steps' sentences (#real-steps), the summary and the
+// number line say, against the facts; and one case typed into the fields.
+// The arithmetic itself is tested in Node.js (arithmetic.test.cjs). One page
+// of one browser opens them all.
 //
-//   node values.test.cjs <index.html> <expected.json>
+//   node values.test.cjs <index.html> <expected.json> <expected boundary classes.json>
 'use strict';
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const { describe, test } = require('node:test');
+const { test } = require('node:test');
 const { FIELDS, argument, open, shown, typeInto, mismatches, pageForTests } = require('./browser.cjs');
 
-const cases = JSON.parse(fs.readFileSync(argument(1, 'the expected values'), 'utf8'));
+// A case that gives an operand by its bits alone (a signalling NaN, which no
+// text gives) cannot be set in the address.
+const cases = [1, 2].flatMap((index) => JSON.parse(fs.readFileSync(argument(index, 'the expected values'), 'utf8')))
+    .filter((testCase) => !['a-hex', 'b-hex'].some((name) => name in testCase));
 const operands = (testCase) => Object.fromEntries(FIELDS.map((field) => [field, testCase[field]]));
 
 const session = pageForTests();
@@ -44,25 +50,24 @@ async function assertChosenNeighbour(testCase) {
 }
 
 for (const testCase of cases) {
-    describe(testCase.name, () => {
-        test('set in the address', async () => {
-            await open(session.page, operands(testCase));
-            assert.deepEqual(await mismatches(session.page, testCase), []);
-            await assertFieldsMarked(testCase);
-            await assertChosenNeighbour(testCase);
-        });
-
-        test('typed into the fields, which puts them in the address', async () => {
-            await open(session.page);
-            for (const field of FIELDS) {
-                await typeInto(session.page, field, testCase[field]);
-            }
-            assert.deepEqual(await mismatches(session.page, testCase), []);
-            const query = new URL(session.page.url()).searchParams;
-            assert.deepEqual(Object.fromEntries(FIELDS.map((field) => [field, query.get(field)])), operands(testCase));
-        });
+    test(testCase.name, async () => {
+        await open(session.page, operands(testCase));
+        assert.deepEqual(await mismatches(session.page, testCase), []);
+        await assertFieldsMarked(testCase);
+        await assertChosenNeighbour(testCase);
     });
 }
+
+test('operands typed into the fields are read, and go into the address', async () => {
+    const testCase = cases.find((candidate) => candidate.facts.x87 === 'below');
+    await open(session.page);
+    for (const field of FIELDS) {
+        await typeInto(session.page, field, testCase[field]);
+    }
+    assert.deepEqual(await mismatches(session.page, testCase), []);
+    const query = new URL(session.page.url()).searchParams;
+    assert.deepEqual(Object.fromEntries(FIELDS.map((field) => [field, query.get(field)])), operands(testCase));
+});
 
 // The figures that the release promises for the programs' own operands, which
 // are the page's defaults, and the steps of their product.

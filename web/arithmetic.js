@@ -1,0 +1,610 @@
+// The product explorer's arithmetic, with no page in it: a double decoded
+// from its 64 bits and encoded again, text read as C's strtod reads it (to the
+// 64 bits, a NaN's payload included) and written from the bits, the exact
+// product of two doubles, rounding to a double, a float or x87's 64-bit
+// significand, the neighbours of a value, the significands' product with its
+// guard, round and sticky bits, and the integer product. Every value is
+// worked out exactly, with BigInt; floating point is used for nothing but
+// reading a double's bits and writing the shortest text that reads back to it.
+//
+// A classic script, so that the page runs it from a file:// address: it puts
+// its functions on one global object, mulshowArithmetic, and Node.js's
+// require() gets the same object.
+'use strict';
+
+(function () {
+    // The binary formats: significant bits (with the hidden one), and the
+    // smallest and largest exponent of a normal number. x87's extended format
+    // is taken with an unbounded exponent.
+    const DOUBLE = { precision: 53, emin: -1022, emax: 1023 };
+    const FLOAT = { precision: 24, emin: -126, emax: 127 };
+    const X87 = { precision: 64, emin: null, emax: null };
+    const BIAS = 1023;
+    // A double's bits below the sign; the quiet NaN that a NaN operation
+    // gives; and the payload, the bits below a NaN's quiet bit.
+    const MAGNITUDE = (1n << 63n) - 1n;
+    const QUIET_NAN = 0x7ff8000000000000n;
+    const PAYLOAD = (1n << 51n) - 1n;
+
+    const INT32_MIN = -(2n ** 31n);
+    const INT32_MAX = 2n ** 31n - 1n;
+
+    // A value is { kind: 'finite', sign, m, e }, worth (-1)^sign * m * 2^e with
+    // m a BigInt and e a Number, or { kind: 'inf', sign }, or
+    // { kind: 'nan', sign, rest } with `rest` its 63 bits below the sign.
+    const finite = (sign, m, e) => ({ kind: 'finite', sign, m, e });
+    const infinity = (sign) => ({ kind: 'inf', sign });
+    const notANumber = (sign, rest = QUIET_NAN) => ({ kind: 'nan', sign, rest });
+    // Stryker disable next-line ConditionalExpression: an infinity or a NaN has no m either.
+    const isZero = (x) => x.kind === 'finite' && x.m === 0n;
+
+    function bitLength(n) {
+        return n === 0n ? 0 : n.toString(2).length;
+    }
+
+    // Whether num / den >= 2^k. A value of exactly 2^k taken for less comes
+    // out of round() the same, through its carry into one more bit; and a
+    // BigInt shifted by a negative count shifts the other way, so either
+    // comparison serves for k = 0, or for any k.
+    function atLeastPowerOfTwo(num, den, k) {
+        // Stryker disable next-line ConditionalExpression,EqualityOperator: as said above.
+        return k >= 0 ? num >= den << BigInt(k) : num << BigInt(-k) >= den;
+    }
+
+    // Rounds (-1)^sign * num / den (num >= 0, den > 0) to `format`: to nearest
+    // with ties to even, or 'down' towards -inf, or 'up' towards +inf.
+    // Subnormal numbers and overflow are as IEEE 754 has them.
+    function round(sign, num, den, format, direction) {
+        const precision = format.precision;
+        let exponent = bitLength(num) - bitLength(den);
+        if (!atLeastPowerOfTwo(num, den, exponent)) {
+            exponent -= 1;
+        }
+        let e = exponent - (precision - 1);
+        if (format.emin !== null) {
+            e = Math.max(e, format.emin - (precision - 1));
+        }
+        const scaledNum = num << BigInt(Math.max(-e, 0));
+        const scaledDen = den << BigInt(Math.max(e, 0));
+        let m = scaledNum / scaledDen;
+        const rest = scaledNum % scaledDen;
+        const awayFromZero = direction === 'nearest'
+            ? 2n * rest > scaledDen || (2n * rest === scaledDen && (m & 1n) === 1n)
+            : rest !== 0n && (direction === 'up') === (sign === 0);
+        if (awayFromZero) {
+            m += 1n;
+        }
+        if (m === 1n << BigInt(precision)) {
+            m >>= 1n;
+            e += 1;
+        }
+        if (format.emax !== null && bitLength(m) + e > format.emax + 1) {
+            if (direction === 'nearest' || (direction === 'up') === (sign === 0)) {
+                return infinity(sign);
+            }
+            return finite(sign, (1n << BigInt(precision)) - 1n, format.emax - (precision - 1));
+        }
+        return finite(sign, m, e);
+    }
+
+    function roundValue(x, format, direction) {
+        if (x.kind !== 'finite') {
+            return x;
+        }
+        const num = x.m << BigInt(Math.max(x.e, 0));
+        const den = 1n << BigInt(Math.max(-x.e, 0));
+        return round(x.sign, num, den, format, direction);
+    }
+
+    // A double's fields, from its 64 bits as a BigInt.
+    function doubleFields(bits) {
+        return { sign: Number(bits >> 63n), biased: Number((bits >> 52n) & 0x7ffn), fraction: bits & (2n ** 52n - 1n) };
+    }
+
+    function decodeDouble(bits) {
+        const { sign, biased, fraction } = doubleFields(bits);
+        if (biased === 0x7ff) {
+            return fraction === 0n ? infinity(sign) : notANumber(sign, bits & MAGNITUDE);
+        }
+        if (biased === 0) {
+            return finite(sign, fraction, DOUBLE.emin - 52);
+        }
+        return finite(sign, fraction | (1n << 52n), biased - BIAS - 52);
+    }
+
+    function encodeDouble(x) {
+        const signBit = BigInt(x.sign) << 63n;
+        if (x.kind === 'inf') {
+            return signBit | (0x7ffn << 52n);
+        }
+        if (x.kind === 'nan') {
+            return signBit | x.rest;
+        }
+        if (x.m === 0n) {
+            return signBit;
+        }
+        // With 53 significant bits, then back to the subnormal exponent if
+        // the value is below the smallest normal one.
+        const shift = 53 - bitLength(x.m);
+        let m = x.m << BigInt(shift);
+        const e = x.e - shift;
+        // Stryker disable next-line EqualityOperator: at 2^-1022 the shift is 0, and the hidden 1 is the exponent's 1.
+        if (e + 52 < DOUBLE.emin) {
+            m >>= BigInt(DOUBLE.emin - 52 - e);
+            return signBit | m;
+        }
+        return signBit | (BigInt(e + 52 + BIAS) << 52n) | (m - (1n << 52n));
+    }
+
+    // The kind of a double, and its e: x = 1.f x 2^e for a normal one, and
+    // 0.f x 2^-1022 for a subnormal one or a zero.
+    function describeDouble(bits) {
+        const { biased, fraction } = doubleFields(bits);
+        if (biased === 0x7ff) {
+            return { kind: fraction === 0n ? 'infinity' : 'NaN', e: null };
+        }
+        if (biased === 0) {
+            return { kind: fraction === 0n ? 'zero' : 'subnormal', e: DOUBLE.emin };
+        }
+        return { kind: 'normal', e: biased - BIAS };
+    }
+
+    const scratch = new DataView(new ArrayBuffer(8));
+
+    function bitsOfNumber(number) {
+        scratch.setFloat64(0, number);
+        return scratch.getBigUint64(0);
+    }
+
+    function numberOfBits(bits) {
+        scratch.setBigUint64(0, bits);
+        return scratch.getFloat64(0);
+    }
+
+    // The shortest text that strtod reads back to the same double; a NaN
+    // keeps its sign, not its payload.
+    function shortestText(bits) {
+        const x = numberOfBits(bits);
+        const sign = bits >> 63n ? '-' : '';
+        if (Number.isNaN(x)) {
+            return sign + 'nan';
+        }
+        if (!Number.isFinite(x)) {
+            return sign + 'inf';
+        }
+        return x === 0 ? sign + '0' : String(x);
+    }
+
+    // The shortest text that strtod reads back to these very bits, a NaN's
+    // payload included, or null for a signalling NaN, which strtod never gives.
+    function operandText(bits) {
+        const { biased, fraction } = doubleFields(bits);
+        if (biased !== 0x7ff || fraction === 0n) {
+            return shortestText(bits);
+        }
+        if ((fraction & ~PAYLOAD) === 0n) {
+            return null;
+        }
+        const payload = fraction & PAYLOAD;
+        return shortestText(bits) + (payload === 0n ? '' : `(0x${payload.toString(16)})`);
+    }
+
+    // The exact product of two values. IEEE 754 gives a NaN result no sign,
+    // so none is shown: the page writes it `nan`.
+    function exactProduct(x, y) {
+        if (x.kind === 'nan' || y.kind === 'nan') {
+            return notANumber(0);
+        }
+        const sign = x.sign ^ y.sign;
+        if (x.kind === 'inf' || y.kind === 'inf') {
+            return isZero(x) || isZero(y) ? notANumber(0) : infinity(sign);
+        }
+        return finite(sign, x.m * y.m, x.e + y.e);
+    }
+
+    // Every digit of a value's exact decimal, with no exponent; specials as
+    // printf writes them.
+    function exactDecimal(x) {
+        const sign = x.sign ? '-' : '';
+        if (x.kind !== 'finite') {
+            return sign + x.kind;
+        }
+        if (x.e >= 0) {
+            return sign + (x.m << BigInt(x.e)).toString();
+        }
+        const places = -x.e;
+        const digits = (x.m * 5n ** BigInt(places)).toString().padStart(places + 1, '0');
+        const fraction = digits.slice(-places).replace(/0+$/, '');
+        return sign + digits.slice(0, -places) + (fraction ? '.' + fraction : '');
+    }
+
+    // What printf's "%.3f" writes: the exact value rounded to three decimals,
+    // ties to even, as glibc does.
+    function printfThreeDecimals(x) {
+        const sign = x.sign ? '-' : '';
+        if (x.kind !== 'finite') {
+            return sign + x.kind;
+        }
+        const num = (x.m * 1000n) << BigInt(Math.max(x.e, 0));
+        const den = 1n << BigInt(Math.max(-x.e, 0));
+        let thousandths = num / den;
+        const rest = num % den;
+        if (2n * rest > den || (2n * rest === den && (thousandths & 1n) === 1n)) {
+            thousandths += 1n;
+        }
+        const digits = thousandths.toString().padStart(4, '0');
+        return sign + digits.slice(0, -3) + '.' + digits.slice(-3);
+    }
+
+    // A finite value as a signed significand over a power of two: x = m * 2^e.
+    const signed = (x, e) => (x.sign ? -x.m : x.m) << BigInt(x.e - e);
+
+    // The parsers give { value, note } or { error }: the note or the message
+    // is shown beside the field.
+    const DECIMAL_TEXT = /^([+-]?)(?:(\d+)(?:\.(\d*))?|\.(\d+))(?:[eE]([+-]?\d+))?$/;
+    const HEX_TEXT = /^([+-]?)0[xX](?:([0-9a-fA-F]+)(?:\.([0-9a-fA-F]*))?|\.([0-9a-fA-F]+))(?:[pP]([+-]?\d+))?$/;
+    const SPECIAL_TEXT = /^([+-]?)(?:(inf(?:inity)?)|nan(?:\(([0-9A-Za-z_]*)\))?)$/i;
+    const OUT_OF_RANGE = 'Out of range for a double: strtod gives ';
+
+    // (-1)^sign * digits * radix^exponent rounded to a double, as strtod does,
+    // with a note when the text is beyond the doubles. Far beyond them, the
+    // result is known without working out a power with millions of digits:
+    // `size` is the value's base-2 logarithm, roughly.
+    function nearestDouble(sign, digits, radix, exponent) {
+        if (digits === 0n) {
+            return { value: finite(sign, 0n, 0) };
+        }
+        // The bounds and the size only spare an exact rounding that gives the
+        // same double, and at an exponent of 0 either way of rounding serves.
+        // Stryker disable ArithmeticOperator,EqualityOperator: as said above.
+        const size = digits.toString(2).length + Number(exponent) * Math.log2(Number(radix));
+        let value;
+        if (size > 1100) {
+            value = infinity(sign);
+        } else if (size < -1200) {
+            value = finite(sign, 0n, 0);
+        } else {
+            const power = radix ** (exponent < 0n ? -exponent : exponent);
+            value = exponent < 0n ? round(sign, digits, power, DOUBLE, 'nearest')
+                : round(sign, digits * power, 1n, DOUBLE, 'nearest');
+        }
+        // Stryker restore ArithmeticOperator,EqualityOperator
+        if (value.kind === 'inf') {
+            return { value, note: `${OUT_OF_RANGE}${sign ? '-' : ''}inf.` };
+        }
+        return isZero(value) ? { value, note: `${OUT_OF_RANGE}${sign ? '-' : ''}0.` } : { value };
+    }
+
+    const TWO_TO_64 = 1n << 64n;
+
+    // The payload that glibc's strtod gives NaN(n): n read as strtoull reads
+    // it with base 0 (decimal, 0x hexadecimal, 0 octal), largest value when it
+    // is too large, only if the whole of n is that number; its low 51 bits go
+    // below the quiet bit. Otherwise the payload is 0.
+    function nanPayload(sequence) {
+        // Stryker disable next-line StringLiteral: no other text without a digit is a number either.
+        const number = /^(?:0[xX]([0-9a-fA-F]+)|(0[0-7]*)|([1-9][0-9]*))$/.exec(sequence ?? '');
+        if (!number) {
+            return 0n;
+        }
+        const value = number[1] !== undefined ? BigInt('0x' + number[1])
+            : number[2] !== undefined ? BigInt('0o' + number[2]) : BigInt(number[3]);
+        return value >= TWO_TO_64 ? PAYLOAD : value & PAYLOAD;
+    }
+
+    // Reads text as C's strtod does: decimal, hexadecimal (0x1.8p3), or a
+    // special. Gives { bits, value, note } or { error }: the double's 64 bits,
+    // its value, and the note or the message to show beside the field.
+    function parseReal(text) {
+        const trimmed = text.trim();
+        if (trimmed === '') {
+            return { error: 'Enter a number, such as 21.2.' };
+        }
+        const read = readReal(trimmed);
+        return read.error ? read : { ...read, bits: encodeDouble(read.value) };
+    }
+
+    function readReal(trimmed) {
+        const special = SPECIAL_TEXT.exec(trimmed);
+        if (special) {
+            const sign = special[1] === '-' ? 1 : 0;
+            return { value: special[2] ? infinity(sign) : notANumber(sign, QUIET_NAN | nanPayload(special[3])) };
+        }
+        const hex = HEX_TEXT.exec(trimmed);
+        if (hex) {
+            const fraction = hex[3] ?? hex[4] ?? '';
+            // Stryker disable next-line StringLiteral: BigInt('') is 0 as well.
+            const exponent = BigInt(hex[5] ?? '0') - 4n * BigInt(fraction.length);
+            return nearestDouble(hex[1] === '-' ? 1 : 0, BigInt('0x' + (hex[2] ?? '') + fraction), 2n, exponent);
+        }
+        const match = DECIMAL_TEXT.exec(trimmed);
+        if (!match) {
+            if (/^[+-]?(\d+\.?\d*|\.\d+)[eE][+-]?$/.test(trimmed)) {
+                return { error: 'The exponent has no digits: write 1e5 or 1e-5, or leave out the e.' };
+            }
+            return { error: 'Not a number: write it as 21.2, -1.5e-3, 0x1p3, inf or nan.' };
+        }
+        const fraction = match[3] ?? match[4] ?? '';
+        // Stryker disable next-line StringLiteral: BigInt('') is 0 as well.
+        const exponent = BigInt(match[5] ?? '0') - BigInt(fraction.length);
+        return nearestDouble(match[1] === '-' ? 1 : 0, BigInt((match[2] ?? '') + fraction), 10n, exponent);
+    }
+
+    function parseInteger(text) {
+        const trimmed = text.trim();
+        if (trimmed === '') {
+            return { error: 'Enter a whole number, such as 22.' };
+        }
+        if (!/^[+-]?\d+$/.test(trimmed)) {
+            return { error: 'Not a whole number: write digits, with - before a negative one.' };
+        }
+        const value = BigInt(trimmed);
+        if (value < INT32_MIN || value > INT32_MAX) {
+            return { error: 'Out of range: a 32-bit integer is from -2147483648 to 2147483647.' };
+        }
+        return { value };
+    }
+
+    function binary(value, width) {
+        return BigInt.asUintN(width, value).toString(2).padStart(width, '0');
+    }
+
+
+    const hex64 = (bits) => bits.toString(16).padStart(16, '0');
+
+    // The 53-bit significand of a finite double, hidden bit included, and its e.
+    function significand(bits) {
+        const { biased, fraction } = doubleFields(bits);
+        return biased === 0 ? { m: fraction, e: DOUBLE.emin } : { m: fraction | (1n << 52n), e: biased - BIAS };
+    }
+
+    // The doubles' product as the hardware makes it: the integer significands
+    // multiplied, the cut where the double's bits end, the guard, round and
+    // sticky bits below it, and the decision. The product is p * 2^scale.
+    function multiplySteps(aBits, bBits) {
+        const a = significand(aBits);
+        const b = significand(bBits);
+        const p = a.m * b.m;
+        const scale = a.e + b.e - 104;
+        // A zero product has no first 1, so no cut; the general path would give
+        // it zero bits below a cut too.
+        // Stryker disable next-line ConditionalExpression,BlockStatement: as said above.
+        if (p === 0n) {
+            return { p, scale, guard: 0n, round: 0n, sticky: 0n };
+        }
+        const top = bitLength(p) - 1 + scale;
+        const quantum = Math.max(top - 52, DOUBLE.emin - 52);
+        const below = quantum - scale;
+        const digits = p.toString(2).padStart(Math.max(106, below), '0');
+        // Shifted right by a negative count, a BigInt shifts left: a place
+        // below the product's last bit reads 0.
+        const bit = (place) => (p >> BigInt(place)) & 1n;
+        const rest = p & ((1n << BigInt(Math.max(below - 2, 0))) - 1n);
+        const guard = bit(below - 1);
+        const round = bit(below - 2);
+        const sticky = rest === 0n ? 0n : 1n;
+        const kept = p >> BigInt(below);
+        const up = guard === 1n && (round === 1n || sticky === 1n || (kept & 1n) === 1n);
+        return {
+            digits, kept: digits.slice(0, digits.length - below), dropped: digits.slice(digits.length - below),
+            guard, round, sticky, p, scale, top, quantum, below, up, rounded: kept + (up ? 1n : 0n),
+        };
+    }
+
+    // Where a value lies between the two ends of the number line, from 0 to
+    // 1, with six decimals: an exact fraction, rounded down.
+    function fraction(x, low, high) {
+        const e = Math.min(x.e, low.e, high.e);
+        const millionths = (signed(x, e) - signed(low, e)) * 1000000n / (signed(high, e) - signed(low, e));
+        return Number(millionths) / 1000000;
+    }
+
+    // A distance in steps, short: the exact decimal if it has five decimals
+    // or fewer, else rounded to four, halves up.
+    function shortSteps(x) {
+        const exact = exactDecimal(x);
+        if (!/\.\d{6}/.test(exact)) {
+            return exact;
+        }
+        const tenThousandths = ((x.m * 20000n) / (1n << BigInt(-x.e)) + 1n) / 2n;
+        const digits = tenThousandths.toString().padStart(5, '0');
+        return `${digits.slice(0, -4)}.${digits.slice(-4)}`;
+    }
+
+    // What a click on a bit or a step button does to an operand's value.
+    const flip = (bits, place, width) => BigInt.asUintN(width, bits ^ (1n << BigInt(place)));
+    // The next double up (direction 1) or down (-1), as C's nextafter(x, inf)
+    // or nextafter(x, -inf): through zero, and no further than infinity.
+    function nextDouble(bits, direction) {
+        const x = decodeDouble(bits);
+        const up = direction === 1;
+        if (x.kind === 'nan' || (x.kind === 'inf' && (x.sign === 0) === up)) {
+            return bits;
+        }
+        if (isZero(x)) {
+            return up ? 1n : (1n << 63n) | 1n;
+        }
+        return (x.sign === 0) === up ? bits + 1n : bits - 1n;
+    }
+    const nextInteger = (value, direction) => BigInt.asIntN(32, value + BigInt(direction));
+
+    // The significands' product, with a binary point, as the hardware has
+    // it: two bits before the point, 104 after it, times 2^(ea + eb); then
+    // normalised, one 1 before the point, or, below 2^-1022, as a subnormal
+    // double is written, 0.f x 2^-1022; | marks the cut in both.
+    function pointForms(steps, exponentSum) {
+        const product = steps.p.toString(2).padStart(106, '0');
+        const unnormalised = `${product.slice(0, 2).replace(/^0/, '')}.${product.slice(2)} × 2^${exponentSum}`;
+        const significant = steps.p.toString(2);
+        if (steps.top >= DOUBLE.emin) {
+            return {
+                unnormalised,
+                normalised: `1.${significant.slice(1, 53)}|${significant.slice(53)} × 2^${steps.top}`,
+            };
+        }
+        const aligned = '0'.repeat(DOUBLE.emin - 1 - steps.top) + significant;
+        return { unnormalised, normalised: `0.${aligned.slice(0, 52)}|${aligned.slice(52)} × 2^${DOUBLE.emin}` };
+    }
+
+    const LINE_END = finite(0, 1n, 1024);
+
+    // Where the exact product lies on the number line between the doubles
+    // around it (the line ends at 2^1024 past the largest double), in steps
+    // from one to the other, and the places of its marks from 0 to 1.
+    function numberLine(exact, result, x87) {
+        // Stryker disable next-line StringLiteral: round() takes any direction but 'nearest' and 'up' for 'down'.
+        const [below, above] = ['down', 'up'].map((direction) => {
+            const end = roundValue(exact, DOUBLE, direction);
+            return end.kind === 'inf' ? { ...LINE_END, sign: end.sign } : end;
+        });
+        const gapExponent = Math.min(below.e, above.e);
+        const gap = signed(above, gapExponent) - signed(below, gapExponent);
+        if (gap === 0n) {
+            return { below, above, chosen: null, stepsBelow: null, stepsAbove: null,
+                places: { below: 0, exact: 0, x87: 0 } };
+        }
+        // Two neighbouring doubles are a power of two apart, so the distances
+        // in steps have a finite decimal.
+        const stepExponent = gapExponent + bitLength(gap) - 1;
+        const e = Math.min(exact.e, gapExponent);
+        const offset = signed(exact, e) - signed(below, e);
+        const resultBits = encodeDouble(result);
+        const chosen = resultBits === encodeDouble(below) ? 'below' : 'above';
+        return {
+            below, above, chosen,
+            stepsBelow: finite(0, offset, e - stepExponent),
+            stepsAbove: finite(0, (1n << BigInt(stepExponent - e)) - offset, e - stepExponent),
+            places: { below: 0, above: 1, midpoint: 0.5, exact: fraction(exact, below, above),
+                x87: encodeDouble(x87) === encodeDouble(below) ? 0 : 1 },
+        };
+    }
+
+    // An operand's facts: its bits, sign, kind and e, and its value.
+    function operandFacts(bits) {
+        return { bits, sign: Number(bits >> 63n), ...describeDouble(bits), value: decodeDouble(bits) };
+    }
+
+    // Why a product is not a finite number, or null when it is one.
+    function specialCause(a, b) {
+        if (a.kind === 'NaN' || b.kind === 'NaN') {
+            return 'NaN operand';
+        }
+        if (a.kind === 'infinity' || b.kind === 'infinity') {
+            return a.kind === 'zero' || b.kind === 'zero' ? 'infinity times zero' : 'infinite operand';
+        }
+        return null;
+    }
+
+    // Where the exact product lies between the two doubles around it, as a
+    // fraction of the gap between them: from the bits below the cut.
+    function roundingCase(steps) {
+        if (steps.guard === 0n) {
+            return steps.round + steps.sticky === 0n ? 'exact' : 'below half';
+        }
+        return steps.round + steps.sticky === 0n ? 'tie' : 'above half';
+    }
+
+    // x87's way: the exact product rounded to a 64-bit significand, with no
+    // bound on the exponent, then to a double; for a product with a cut, at
+    // 2^cut, the bits that the first rounding leaves below it (64 bits keep
+    // some below a double's 53, always), and whether they are exactly half a
+    // step where the exact product was not a tie.
+    function x87Facts(exact, result, cut, exactTie) {
+        const extended = roundValue(exact, X87, 'nearest');
+        const value = roundValue(extended, DOUBLE, 'nearest');
+        const facts = { extended, value, same: encodeDouble(value) === encodeDouble(result), leftBelowCut: '',
+            madeTie: false };
+        if (cut === null) {
+            return facts;
+        }
+        const bits = binary(extended.m, cut - extended.e);
+        return { ...facts, leftBelowCut: bits, madeTie: /^10*$/.test(bits) && !exactTie };
+    }
+
+    // Everything that happens to the product of two doubles, given as their
+    // 64 bits, worked out once: every figure and every sentence of the page
+    // about the real product comes from this record.
+    //   a, b            each operand's bits, sign, kind, e and value
+    //   sign            the product's sign, the operands' signs combined
+    //   special         why the product is no finite number, or null
+    //   exact           the exact product; result, resultBits, resultKind:
+    //                   it rounded to nearest, ties to even (a NaN quiet,
+    //                   with no payload)
+    //   steps           the significands' product, its cut, guard, round
+    //                   and sticky bits, and its forms with a point; null
+    //                   for a special product
+    //   gapCase         exact, below half, tie or above half, where the
+    //                   exact product lies in the gap between the doubles
+    //                   around it; null for a product that does not round
+    //   roundingCase    the same, but null for an infinite or NaN result
+    //   direction       none, towards zero or away from zero
+    //   carry           none, into one more bit, or out of the 53 bits
+    //   overflow        none, before rounding (the exact product is 2^1024
+    //                   or more) or after rounding (rounding reaches 2^1024)
+    //   belowNormal     the exact product is not 0 and below 2^-1022
+    //   line            the number line: neighbours, steps, marks
+    //   x87, float      the results of rounding twice, and of floats
+    function realFacts(aBits, bBits) {
+        const a = operandFacts(aBits);
+        const b = operandFacts(bBits);
+        const exact = exactProduct(a.value, b.value);
+        const result = roundValue(exact, DOUBLE, 'nearest');
+        const resultBits = encodeDouble(result);
+        const toFloat = (value) => roundValue(value, FLOAT, 'nearest');
+        const facts = {
+            a, b, sign: a.sign ^ b.sign, special: specialCause(a, b), exact, result, resultBits,
+            resultKind: describeDouble(resultBits).kind, steps: null, gapCase: null, roundingCase: null,
+            direction: 'none',
+            carry: 'none', overflow: 'none', belowNormal: false, line: null,
+            float: toFloat(exactProduct(toFloat(a.value), toFloat(b.value))),
+        };
+        let cut = null;
+        let exactTie;
+        if (facts.special === null) {
+            const steps = multiplySteps(aBits, bBits);
+            const nonzero = steps.p !== 0n;
+            cut = nonzero ? steps.quantum : null;
+            exactTie = nonzero && roundingCase(steps) === 'tie';
+            const keptBits = bitLength(steps.p >> BigInt(steps.below ?? 0));
+            facts.steps = { ...steps, ...(nonzero ? pointForms(steps, a.e + b.e) : {}) };
+            facts.overflow = nonzero && steps.top > DOUBLE.emax ? 'before rounding'
+                : result.kind === 'inf' ? 'after rounding' : 'none';
+            facts.gapCase = nonzero ? roundingCase(steps) : 'exact';
+            if (facts.overflow === 'before rounding') {
+                facts.gapCase = null;
+            }
+            facts.roundingCase = result.kind === 'inf' ? null : facts.gapCase;
+            facts.direction = facts.gapCase === null || facts.gapCase === 'exact' ? 'none'
+                : steps.up ? 'away from zero' : 'towards zero';
+            facts.carry = facts.direction !== 'away from zero' || bitLength(steps.rounded) === keptBits ? 'none'
+                : keptBits === DOUBLE.precision ? 'out of the 53 bits' : 'into one more bit';
+            facts.belowNormal = nonzero && steps.top < DOUBLE.emin;
+        }
+        facts.x87 = x87Facts(exact, result, cut, exactTie);
+        if (facts.special === null && facts.overflow !== 'before rounding') {
+            facts.line = numberLine(exact, result, facts.x87.value);
+        }
+        return facts;
+    }
+
+    // The integer product's facts: the exact product of two 32-bit integers,
+    // what keeping its low 32 bits gives, and how many times 2^32 that took off.
+    function integerFacts(i, j) {
+        const exact = i * j;
+        const product = BigInt.asIntN(32, exact);
+        return { i, j, exact, product, unsigned: BigInt.asUintN(32, product), wraps: (exact - product) / 2n ** 32n };
+    }
+
+    const arithmetic = {
+        DOUBLE, FLOAT, X87, BIAS, finite, infinity, notANumber, isZero, bitLength, round, roundValue, doubleFields,
+        decodeDouble, encodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText, exactProduct,
+        exactDecimal, printfThreeDecimals, signed, parseReal, parseInteger, binary, hex64, significand,
+        multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts,
+    };
+    globalThis.mulshowArithmetic = arithmetic;
+    // Stryker disable next-line all: how Node.js loads the script, not what it works out.
+    if (typeof module === 'object') {
+        // Stryker disable next-line all: as above.
+        module.exports = arithmetic;
+    }
+}());

@@ -1,0 +1,21 @@
+// StrykerJS's settings: mutation testing of the page's arithmetic
+// (arithmetic.js) with its Node.js tests, run from the top of the repository
+// by the mutation workflow. Stryker 9.6.1 runs on Node.js 20; its command
+// runner runs the tests with node --test. Only the scripts and their tests
+// are copied into Stryker's sandbox, not build/. A mutant that cannot change
+// any result is marked beside the code, with the reason, by a
+// `// Stryker disable` comment.
+'use strict';
+
+module.exports = {
+    mutate: ['web/arithmetic.js'],
+    testRunner: 'command',
+    // One file after the other: a mutant that the first kills costs no more.
+    commandRunner: { command: 'node web/test/arithmetic.test.cjs && node web/test/wording.test.cjs' },
+    ignorePatterns: ['/*', '!/web', '/web/*', '!/web/arithmetic.js', '!/web/wording.js', '!/web/test'],
+    tempDirName: 'build/mutation/stryker-tmp',
+    reporters: ['clear-text', 'progress-append-only'],
+    clearTextReporter: { allowColor: false, logTests: false },
+    thresholds: { high: 95, low: 90, break: 90 },
+    concurrency: 2,
+};

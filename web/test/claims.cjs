@@ -1,0 +1,95 @@
+// What the page's sentences must and must not say, against the facts that
+// expected_values.py works out apart from the page: the steps' sentences
+// (#real-steps), the summary above the number line, and the labels of the
+// line's ends. contradictions() lists every sentence that says what the
+// facts deny, or leaves out what they hold; both the Node tests of the
+// sentences and the browser's check of the page read through it.
+'use strict';
+
+// Each claim: the sentence's id, what it is, the words that state it, and
+// whether the facts of a case (and its expected figures) hold it. A sentence
+// must use the words exactly when the facts hold the claim.
+const CLAIMS = [
+    ['step-signs', 'no exponents to add, for an infinity or a NaN', /\bno exponent to add\b/,
+        (facts) => facts.special !== null],
+    ['step-significands', 'the cut moved for a product below the normal range', /\bcut moves\b/,
+        (facts) => facts.below_normal],
+    ['step-decision', 'exact, nothing rounded', /\b(?:is|and) exact\b/, (facts) => facts.gap_case === 'exact'],
+    ['step-decision', 'a tie', /\ba tie\b/, (facts) => facts.gap_case === 'tie'],
+    ['step-decision', 'below half', /\bless than half\b/, (facts) => facts.gap_case === 'below half'],
+    ['step-decision', 'above half', /\bmore than half\b/, (facts) => facts.gap_case === 'above half'],
+    ['step-decision', 'rounded away from zero', /\brounded (?:up|away from zero)\b/,
+        (facts) => facts.direction === 'away from zero'],
+    ['step-decision', 'rounded towards zero', /\brounded (?:down|towards zero)\b/,
+        (facts) => facts.direction === 'towards zero'],
+    ['step-decision', 'a carry out of the 53 bits', /\bcarries out of the 53 bits\b/,
+        (facts) => facts.carry === 'out of the 53 bits'],
+    ['step-decision', 'a carry into one more bit', /\bcarries into the next place\b/,
+        (facts) => facts.carry === 'into one more bit'],
+    ['step-decision', 'overflow', /\boverflows\b/, (facts) => facts.overflow !== 'none'],
+    ['step-range', 'overflow', /\bOverflow\b/, (facts) => facts.overflow !== 'none'],
+    ['step-range', 'overflow before rounding', /\bbefore rounding\b/,
+        (facts) => facts.overflow === 'before rounding'],
+    ['step-range', 'a subnormal result', /\bthe result is subnormal\b/,
+        (facts) => facts.product_kind === 'subnormal'],
+    ['step-range', 'underflow: below the normal range, and inexact', /\bUnderflow\b/,
+        (facts) => facts.below_normal && facts.rounding_case !== 'exact' && facts.product_kind !== 'normal'],
+    ['step-range', 'below half the smallest subnormal', /\bbelow half\b/,
+        (facts) => facts.product_kind === 'zero' && facts.rounding_case === 'below half'],
+    ['step-range', 'exactly half the smallest subnormal', /\bexactly half\b/,
+        (facts) => facts.product_kind === 'zero' && facts.rounding_case === 'tie'],
+    ['step-range', 'a product in the range of normal doubles', /\brange of normal doubles\b/,
+        (facts) => facts.product_kind === 'normal' && !facts.below_normal],
+    ['step-range', 'rounded up into the normal range', /\bthe smallest normal double\.$/,
+        (facts) => facts.below_normal && facts.product_kind === 'normal'],
+    ['step-x87', 'x87 gives another result', /\banother result\b|\boverflows to infinity\b/,
+        (facts) => facts.x87 !== 'same'],
+    ['step-x87', 'x87 overflows', /\boverflows to infinity\b/, (facts) => facts.x87 === 'infinity'],
+    ['step-x87', 'x87\'s first rounding made a tie', /\ba tie that the exact product did not have\b/,
+        (facts) => facts.x87_made_tie],
+    ['rounding-summary', 'a NaN product', /\bthe product is NaN\b/,
+        (facts) => ['NaN operand', 'infinity times zero'].includes(facts.special)],
+    ['rounding-summary', 'an infinite operand, and an infinite product', /\bAn infinite operand gives an infinite\b/,
+        (facts) => facts.special === 'infinite operand'],
+    ['rounding-summary', 'a tie settled to even', /\btie\b.*\beven\b/, (facts) => facts.rounding_case === 'tie'],
+    ['rounding-summary', 'overflow', /\boverflow\b/, (facts) => facts.overflow !== 'none'],
+    ['rounding-summary', 'a subnormal result', /\bsubnormal\b/, (facts) => facts.product_kind === 'subnormal'],
+    ['rounding-summary', 'exact', /\bthe exact product is a double\b/i,
+        (facts) => facts.rounding_case === 'exact'],
+    ['rounding-summary', 'x87 gives the same', /\bx87, rounding twice, gives the same\b/,
+        (facts) => facts.x87 === 'same'],
+    ['rounding-summary', 'x87 gives the one below', /\banother result, the one below\b/,
+        (facts) => facts.x87 === 'below'],
+    ['rounding-summary', 'x87 gives the one above', /\banother result, the one above\b/,
+        (facts) => facts.x87 === 'above'],
+    ['rounding-summary', 'x87 gives infinity', /\banother result, infinity\b/, (facts) => facts.x87 === 'infinity'],
+    ['rounding-summary', 'polsmos2 returns the one below', /\bpolsmos2 returns the one below\b/,
+        (facts, summary) => summary.chosen === 'below'],
+    ['rounding-summary', 'polsmos2 returns the one above', /\bpolsmos2 returns the one above\b/,
+        (facts, summary) => summary.chosen === 'above'],
+    ['above-label', 'a double above', /^above$/, (facts, summary, expected) => !/inf$/.test(expected['real-above'])],
+    ['below-label', 'a double below', /^below$/, (facts, summary, expected) => !/inf$/.test(expected['real-below'])],
+];
+
+// The sentences of a case that says nothing of a finite product's steps
+// (an infinite or NaN operand) are empty: no claim is read from them.
+function contradictions(sentences, testCase) {
+    const found = [];
+    for (const [id, claim, words, holds] of CLAIMS) {
+        const text = sentences[id] ?? '';
+        if (text === '') {
+            continue;
+        }
+        const says = words.test(text);
+        const meant = Boolean(holds(testCase.facts, testCase.summary, testCase.expected));
+        if (says !== meant) {
+            found.push(`#${id} ${says ? 'says' : 'does not say'} ${claim}, which the facts ${meant ? 'hold' : 'deny'}:` +
+                ` "${text}"`);
+        }
+    }
+    return found;
+}
+
+const SENTENCE_IDS = [...new Set(CLAIMS.map(([id]) => id))];
+
+module.exports = { contradictions, SENTENCE_IDS };

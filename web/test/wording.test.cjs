@@ -1,0 +1,88 @@
+// The page's sentences (wording.js), written from the module's facts, read
+// against the facts that expected_values.py works out apart from the page:
+// for each boundary class of boundary_cases.json and each case of
+// cases.json, each step's sentence, the summary and the labels of the number
+// line say what the facts say (claims.cjs). Then the words a learner reads
+// in a few cases of their own.
+//
+//   node --test web/test/wording.test.cjs
+'use strict';
+
+const assert = require('node:assert/strict');
+const { describe, test } = require('node:test');
+const { realFacts, integerFacts, parseReal } = require('../arithmetic.js');
+const wording = require('../wording.js');
+const { contradictions } = require('./claims.cjs');
+const { oracle } = require('./oracle.cjs');
+
+const operandBits = (testCase, name) => (testCase[`${name}-hex`] !== undefined
+    ? BigInt('0x' + testCase[`${name}-hex`]) : parseReal(testCase[name]).bits);
+
+// Each sentence of a real product, by the id of the element that shows it.
+function sentences(facts) {
+    const finite = facts.special === null;
+    const labels = facts.line === null ? {} : wording.lineEndLabels(facts);
+    return {
+        'step-signs': wording.signsText(facts),
+        'step-significands': finite ? wording.significandsText(facts) : '',
+        'step-decision': finite ? wording.decisionText(facts) : '',
+        'step-range': finite ? wording.rangeText(facts) : '',
+        'step-x87': wording.x87Text(facts),
+        'rounding-summary': wording.summaryText(facts),
+        'below-label': labels.below, 'above-label': labels.above,
+    };
+}
+
+const factsOf = (testCase) => realFacts(operandBits(testCase, 'a'), operandBits(testCase, 'b'));
+
+for (const table of ['boundary_cases.json', 'cases.json']) {
+    describe(`${table}: each sentence says what the facts say`, () => {
+        for (const testCase of oracle(table)) {
+            test(testCase.name, () => assert.deepEqual(contradictions(sentences(factsOf(testCase)), testCase), []));
+        }
+    });
+}
+
+const factsOfText = (a, b) => realFacts(parseReal(a).bits, parseReal(b).bits);
+
+describe('the words a learner reads', () => {
+    test('an exponent below the bias is written as a difference', () => {
+        const { a, b } = factsOfText('0.1', '1e-300');
+        assert.match(wording.decodedText(a), /= 1023 − 4, significand 1\.1001/);
+        assert.match(wording.decodedText(b), /= 1023 − 997,/);
+        assert.match(wording.signsText(factsOfText('0.1', '1e-300')), /Exponents: -4 − 997 = -1001\./);
+        assert.match(wording.decodedText(factsOfText('2', '1').a), /= 1023 \+ 1,/);
+    });
+
+    test('one place, and many places', () => {
+        assert.match(wording.significandsText(factsOfText('2.2250738585072009e-308', '1.0000000000000002')),
+            /the cut moves 1 place left/);
+        assert.match(wording.significandsText(factsOfText('4.9e-320', '3e10')), /the cut moves 4 places left/);
+    });
+
+    test('a product that wraps upwards is said to gain multiples of 2³²', () => {
+        const table = [
+            [-65536n, 65537n, /adds 1 × 2³² to it/], [65536n, 65536n, /takes 1 × 2³² off it/],
+            [2147483647n, 2147483647n, /takes 1073741823 × 2³² off it/], [22n, 100n, /fits in 32 bits/],
+        ];
+        for (const [i, j, words] of table) {
+            assert.match(wording.wrapText(integerFacts(i, j)), words, `${i} × ${j}`);
+        }
+    });
+
+    test('a NaN operand is named quiet or signalling, with its payload', () => {
+        const table = [
+            [0x7ff800000000007bn, /quiet, its first fraction bit 1, payload 0x7b$/],
+            [0xfff0000000000001n, /^sign 1, .*signalling, its first fraction bit 0, payload 0x1$/],
+            [0x7ff8000000000000n, /quiet, its first fraction bit 1, payload 0$/],
+        ];
+        for (const [bits, words] of table) {
+            assert.match(wording.decodedText(realFacts(bits, 0n).a), words);
+        }
+    });
+
+    test('a NaN result gets the note on its sign and payload, and no other does', () => {
+        assert.match(wording.nanNote(factsOfText('nan(5)', '1')), /no particular sign or payload/);
+        assert.equal(wording.nanNote(factsOfText('inf', '1')), '');
+    });
+});

@@ -1,0 +1,222 @@
+// The product explorer's sentences: one function for each step of the page,
+// each of which takes the facts that arithmetic.js works out for a product
+// (realFacts, integerFacts) and writes what they say, computing nothing of
+// its own. A classic script like arithmetic.js: it puts its functions on
+// mulshowWording, and Node.js's require() gets the same object.
+'use strict';
+
+(function () {
+    const SMALLEST_NORMAL = 'the smallest normal double, 2^-1022';
+    const LARGEST = 'the largest double, 1.111…1 × 2^1023';
+
+    // A sum of two numbers as a learner writes it: 1023 − 4, not 1023 + -4.
+    const sum = (left, right) => (right < 0 ? `${left} − ${-right}` : `${left} + ${right}`);
+    const places = (count) => `${count} ${count === 1 ? 'place' : 'places'}`;
+    const bits = (count) => `${count} ${count === 1 ? 'bit' : 'bits'}`;
+
+    // An operand's or the result's fields in words: sign, exponent as the
+    // bias plus e, and the significand as 1.f or 0.f; a NaN's quiet bit and
+    // payload.
+    function decodedText(operand) {
+        const text = operand.bits.toString(2).padStart(64, '0');
+        const [sign, exponent, fraction] = [text.slice(0, 1), text.slice(1, 12), text.slice(12)];
+        if (operand.kind === 'infinity') {
+            return `sign ${sign}, exponent ${exponent} = ${sum(1023, 1024)}, all ones: fraction 0: infinity`;
+        }
+        if (operand.kind === 'NaN') {
+            const quiet = fraction[0] === '1' ? 'quiet, its first fraction bit 1' : 'signalling, its first fraction bit 0';
+            const payload = BigInt('0b' + fraction.slice(1));
+            return `sign ${sign}, exponent ${exponent} = ${sum(1023, 1024)}, all ones: fraction not 0: not a number, ` +
+                `${quiet}, payload ${payload === 0n ? '0' : '0x' + payload.toString(16)}`;
+        }
+        if (operand.kind === 'normal') {
+            return `sign ${sign}, exponent ${exponent} = ${sum(1023, operand.e)}, significand 1.${fraction} × ` +
+                `2^${operand.e}`;
+        }
+        return `sign ${sign}, exponent ${exponent} = 0: no hidden 1, and e = ${operand.e}, ` +
+            `significand 0.${fraction} × 2^${operand.e}`;
+    }
+
+    function signsText(facts) {
+        const { a, b, sign } = facts;
+        return `Signs: ${a.sign} xor ${b.sign} = ${sign}, a ${sign ? 'negative' : 'positive'} product. ` +
+            (facts.special === null ? `Exponents: ${sum(a.e, b.e)} = ${a.e + b.e}.`
+                : 'An infinity or a NaN has no exponent to add: IEEE 754 defines its product directly.');
+    }
+
+    // Step 3: where the cut goes, and why, before step 4 uses it.
+    function significandsText(facts) {
+        const { steps } = facts;
+        if (steps.p === 0n) {
+            return 'A significand of zero makes the product zero: there is nothing to normalise or round.';
+        }
+        const start = `53 bits by 53 bits: the exact product, with two bits before its point, times ` +
+            `2^${facts.a.e + facts.b.e}. Normalised, with its first 1 before the point, it is times 2^${steps.top}. `;
+        if (!facts.belowNormal) {
+            return start + `A double keeps 53 significant bits from that first 1, down to 2^${steps.quantum}: ` +
+                '| marks that cut, in both forms.';
+        }
+        const moved = steps.quantum - (steps.top - 52);
+        const kept = steps.top - steps.quantum + 1;
+        return start + `That is below ${SMALLEST_NORMAL}, where a double is subnormal, 0.f × 2^-1022, and keeps ` +
+            `no bit below 2^-1074: so the cut moves ${places(moved)} left of where 53 bits would put it, to ` +
+            `2^${steps.quantum}, and ${kept > 0 ? bits(kept) + ' are' : 'no bit is'} kept above it. | marks that cut.`;
+    }
+
+    function roundedWay(facts) {
+        const away = facts.direction === 'away from zero';
+        return facts.sign ? (away ? 'away from zero' : 'towards zero') : (away ? 'up' : 'down');
+    }
+
+    // Step 4: the guard, round and sticky bits, and what they decide.
+    function decisionText(facts) {
+        const { steps } = facts;
+        if (steps.p === 0n) {
+            return 'A zero operand: the product is zero, and exact.';
+        }
+        if (facts.overflow === 'before rounding') {
+            return `The exact product is 2^1024 or more before any rounding, beyond ${LARGEST}: whatever the bits ` +
+                'below the cut are, no rounding brings it back, and it overflows.';
+        }
+        const text = {
+            'exact': 'Nothing but zeros below the cut: the product is exact, nothing is rounded.',
+            'tie': `Guard 1, round and sticky 0: exactly half a step, a tie, settled to even: rounded ` +
+                `${roundedWay(facts)}, so that the last bit kept is 0.`,
+            'below half': `Guard 0: less than half a step below the cut, rounded ${roundedWay(facts)}.`,
+            'above half': `Guard 1 and round or sticky 1: more than half a step, rounded ${roundedWay(facts)}.`,
+        }[facts.gapCase];
+        const carry = {
+            'none': '',
+            'out of the 53 bits': ' Adding 1 carries out of the 53 bits: the significand becomes 10.000…0, ' +
+                `renormalised to 1.000…0, and the exponent goes from ${steps.top} to ${steps.top + 1}.`,
+            'into one more bit': ' Adding 1 carries into the next place: one more significant bit.',
+        }[facts.carry];
+        const reach = facts.overflow === 'after rounding' ? ' That reaches 2^1024: it overflows.'
+            : facts.belowNormal && facts.resultKind === 'normal' ? ' That reaches 2^-1022: a normal double.' : '';
+        return text + carry + reach;
+    }
+
+    // Step 5: overflow and underflow, and where a product below the normal
+    // range lands.
+    function rangeText(facts) {
+        const { steps } = facts;
+        if (facts.overflow === 'before rounding') {
+            return `Overflow: the exact product is 2^1024 or more before rounding, beyond ${LARGEST}, so the result ` +
+                'is an infinity of the product\'s sign.';
+        }
+        if (facts.overflow === 'after rounding') {
+            return `Overflow: the exact product is below 2^1024, but rounded it reaches 2^1024, beyond ${LARGEST}, ` +
+                'so the result is an infinity of the product\'s sign.';
+        }
+        if (steps.p === 0n) {
+            return 'Neither overflow nor underflow: a zero operand gives a zero, of the product\'s sign.';
+        }
+        if (!facts.belowNormal) {
+            return 'Neither overflow nor underflow: the product is within the range of normal doubles.';
+        }
+        const below = `the product's first 1 is at 2^${steps.top}, below ${SMALLEST_NORMAL}`;
+        if (facts.resultKind === 'zero') {
+            return facts.roundingCase === 'tie'
+                ? 'Underflow: the product is exactly half the smallest subnormal double, 2^-1074: a tie, settled to ' +
+                  'even, which is zero.'
+                : 'Underflow: the product is below half the smallest subnormal double, 2^-1074, and rounds to zero.';
+        }
+        if (facts.resultKind === 'normal') {
+            return `No underflow in the end: ${below}, so the cut was at 2^-1074, but rounding up carries it to ` +
+                '2^-1022: the result is the smallest normal double.';
+        }
+        const kept = `keeps only the bits down to 2^-1074, ${steps.top + 1075} of them`;
+        return facts.roundingCase === 'exact'
+            ? `Below the normal range, but exact: ${below}: the result is subnormal, and ${kept}, which hold ` +
+              'the whole product: nothing is lost.'
+            : `Underflow: ${below}: the result is subnormal, and ${kept}, so bits are lost below the cut.`;
+    }
+
+    // x87's first rounding, to 64 bits, and what it leaves below the double's cut.
+    function x87Text(facts) {
+        const { x87, steps } = facts;
+        if (steps === null || steps.p === 0n || x87.extended.kind !== 'finite') {
+            return 'x87 has nothing to round here: it gives the same as polsmos2.';
+        }
+        const where = facts.belowNormal ? `a subnormal double's cut at 2^${steps.quantum}` : 'the double\'s 53 bits';
+        const left = x87.leftBelowCut === '' ? 'every bit' : `${bits(x87.leftBelowCut.length)} below the cut: ` +
+            x87.leftBelowCut;
+        const outcome = x87.same ? 'x87 gives the same double.'
+            : x87.value.kind === 'inf' ? 'so x87 overflows to infinity, where polsmos2 does not.'
+                : 'so x87 gives another result than polsmos2.';
+        return `x87 rounds the exact product to its 64-bit significand first, which keeps ${left}; then to ` +
+            `${where}. ` + (x87.madeTie ? 'The first rounding left exactly half a step, a tie that the exact ' +
+                'product did not have: the second settles it to even, ' : '') + outcome;
+    }
+
+    function x87Sentence(facts) {
+        const { x87, line } = facts;
+        if (x87.same) {
+            return ' x87, rounding twice, gives the same.';
+        }
+        const which = x87.value.kind === 'inf' ? 'infinity' : line.places.x87 === 0 ? 'the one below' : 'the one above';
+        return ` x87, rounding first to 64 bits and then to the double, gives another result, ${which}.`;
+    }
+
+    // The summary above the number line.
+    function summaryText(facts) {
+        const subnormal = facts.resultKind === 'subnormal'
+            ? ' The result is subnormal: it has fewer than 53 significant bits.' : '';
+        const sign = facts.sign ? '-' : '';
+        if (facts.special === 'NaN operand' || facts.special === 'infinity times zero') {
+            return 'With a NaN operand, or infinity times zero, the product is NaN: there is nothing to round.' +
+                x87Sentence(facts);
+        }
+        if (facts.special === 'infinite operand') {
+            return 'An infinite operand gives an infinite product: there is nothing to round.' + x87Sentence(facts);
+        }
+        if (facts.overflow === 'before rounding') {
+            return `The exact product is 2^1024 or more, beyond the largest double: overflow, polsmos2 returns ` +
+                `${sign}inf.${x87Sentence(facts)}`;
+        }
+        if (facts.roundingCase === 'exact') {
+            return `The exact product is a double: polsmos2 returns it as it is.${subnormal}${x87Sentence(facts)}`;
+        }
+        const how = facts.roundingCase === 'tie'
+            ? 'The exact product lies halfway between two doubles, a tie, settled to even:'
+            : 'Rounded once, to the nearer double:';
+        const overflow = facts.overflow === 'after rounding' ? ', infinity: overflow' : '';
+        const normal = facts.belowNormal && facts.resultKind === 'normal'
+            ? ' It lay below 2^-1022, and rounding brings it up to 2^-1022, a normal double.' : '';
+        return `${how} polsmos2 returns the one ${facts.line.chosen}${overflow}.${subnormal}${normal}` +
+            x87Sentence(facts);
+    }
+
+    // The labels of the number line's two ends: past the largest double, the
+    // end is 2^1024, where rounding gives infinity, not a double above.
+    function lineEndLabels(facts) {
+        const end = (value, label) => (value.e === 1024 ? `${value.sign ? '-' : ''}2^1024, ∞` : label);
+        return { below: end(facts.line.below, 'below'), above: end(facts.line.above, 'above') };
+    }
+
+    function nanNote(facts) {
+        return facts.resultKind === 'NaN'
+            ? 'IEEE 754 gives a NaN result no particular sign or payload: the sign bit and the fraction above are ' +
+              'the ones this machine\'s polsmos2 gave.' : '';
+    }
+
+    function wrapText(integer) {
+        if (integer.wraps === 0n) {
+            return 'The exact product fits in 32 bits: polsmos returns it as it is.';
+        }
+        const change = integer.wraps > 0n ? `takes ${integer.wraps} × 2³² off it` : `adds ${-integer.wraps} × 2³² to it`;
+        return `The exact product does not fit in 32 bits: keeping the low 32 bits ${change}, and what is left is ` +
+            'read as a two\'s complement number.';
+    }
+
+    const wording = {
+        decodedText, signsText, significandsText, decisionText, rangeText, x87Text, summaryText, lineEndLabels,
+        nanNote, wrapText,
+    };
+    globalThis.mulshowWording = wording;
+    // Stryker disable next-line all: how Node.js loads the script, not what it says.
+    if (typeof module === 'object') {
+        // Stryker disable next-line all: as above.
+        module.exports = wording;
+    }
+}());
