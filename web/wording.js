@@ -177,7 +177,8 @@
         if (facts.roundingCase === 'exact') {
             return `The exact product is a double: polsmos2 returns it as it is.${subnormal}${x87Sentence(facts)}`;
         }
-        const how = facts.roundingCase === 'tie'
+        // gapCase, not roundingCase, which is empty for a tie that overflows.
+        const how = facts.gapCase === 'tie'
             ? 'The exact product lies halfway between two doubles, a tie, settled to even:'
             : 'Rounded once, to the nearer double:';
         const overflow = facts.overflow === 'after rounding' ? ', infinity: overflow' : '';

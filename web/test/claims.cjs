@@ -51,7 +51,7 @@ const CLAIMS = [
         (facts) => ['NaN operand', 'infinity times zero'].includes(facts.special)],
     ['rounding-summary', 'an infinite operand, and an infinite product', /\bAn infinite operand gives an infinite\b/,
         (facts) => facts.special === 'infinite operand'],
-    ['rounding-summary', 'a tie settled to even', /\btie\b.*\beven\b/, (facts) => facts.rounding_case === 'tie'],
+    ['rounding-summary', 'a tie settled to even', /\btie\b.*\beven\b/, (facts) => facts.gap_case === 'tie'],
     ['rounding-summary', 'overflow', /\boverflow\b/, (facts) => facts.overflow !== 'none'],
     ['rounding-summary', 'a subnormal result', /\bsubnormal\b/, (facts) => facts.product_kind === 'subnormal'],
     ['rounding-summary', 'exact', /\bthe exact product is a double\b/i,
