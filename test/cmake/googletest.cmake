@@ -26,9 +26,11 @@ set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF
                                                   POSITION_INDEPENDENT_CODE ${position_independent})
 # GoogleTest's one large source is the longest step of a cross build, and
 # most of its time goes to optimizing it. How fast the framework runs our few
-# tests does not matter, so it is compiled without optimization (the option
-# comes after the build type's -O flag, so it is the one that counts).
+# tests does not matter, so it is compiled without optimization, and its
+# main() alike (the option comes after the build type's -O flag, so it is
+# the one that counts).
 target_compile_options(gtest PRIVATE -O0)
+target_compile_options(gtest_main PRIVATE -O0)
 
 # GCC's win32-thread runtime for MinGW-w64 has no std::mutex before GCC 13, and
 # GoogleTest's Notification needs one: give it a Win32 one instead.
