@@ -11,6 +11,7 @@
 // usage: double_bits FIRST SECOND
 
 #include "multiply.hpp"
+#include "wide_product.hpp"
 
 #include <bit>
 #include <bitset>
@@ -104,23 +105,6 @@ double read_operand(const char* text)
         std::printf("%s is out of a double's range: strtod reads it as %g\n", text, value);
     }
     return value;
-}
-
-// The exact product of two significands of 53 bits each: up to 106 bits, in
-// two 64-bit halves, from the products of their 32-bit halves.
-struct Wide {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-Wide multiply_exactly(std::uint64_t first, std::uint64_t second)
-{
-    constexpr std::uint64_t low_half = 0xFFFFFFFF;
-    const std::uint64_t low_product = (first & low_half) * (second & low_half);
-    const std::uint64_t middle = (first >> 32) * (second & low_half) + (first & low_half) * (second >> 32);
-    const std::uint64_t low = low_product + (middle << 32);
-    const std::uint64_t carry = low < low_product ? 1 : 0;
-    return {(first >> 32) * (second >> 32) + (middle >> 32) + carry, low};
 }
 
 // Rounding on strings of bits, most significant first, so that any number of
@@ -266,7 +250,7 @@ double multiplied_product(const Fields& first_fields, const Fields& second_field
                 binary(second_fields.fraction, fraction_bits).c_str(), second_exponent);
 
     // Two bits before the point, 104 after it.
-    const Wide product = multiply_exactly(first_significand, second_significand);
+    const Wide product = multiplied(first_significand, second_significand);
     const std::string product_bits = binary(product.high, 42) + binary(product.low, 64);
     std::printf("= %s.%s x 2^%d  exactly\n", product_bits[0] == '1' ? "10" : product_bits.substr(1, 1).c_str(),
                 product_bits.substr(2).c_str(), first_exponent + second_exponent);

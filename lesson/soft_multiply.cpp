@@ -3,6 +3,7 @@
 // This file has no floating-point type or operation at all.
 
 #include "soft_multiply.hpp"
+#include "wide_product.hpp"
 
 #include <bit>
 #include <cstdint>
@@ -34,23 +35,6 @@ Unpacked unpacked(std::uint64_t bits)
     }
     const int shift = std::countl_zero(fraction) - 11;
     return {fraction << shift, smallest_normal_exponent - shift};
-}
-
-// The exact product of two significands below 2^53, up to 106 bits, from four
-// products of their 32-bit pieces, none of which exceeds 64 bits.
-struct Wide {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-Wide multiplied(std::uint64_t first, std::uint64_t second)
-{
-    constexpr std::uint64_t low_piece = 0xFFFFFFFF;
-    const std::uint64_t low = (first & low_piece) * (second & low_piece);
-    const std::uint64_t middle = (first >> 32) * (second & low_piece) + (first & low_piece) * (second >> 32);
-    const std::uint64_t low_sum = low + (middle << 32);
-    const std::uint64_t carry = low_sum < low ? 1 : 0;
-    return {(first >> 32) * (second >> 32) + (middle >> 32) + carry, low_sum};
 }
 
 // bits shifted right by count, with a 1 in the last place if any 1 fell out.
