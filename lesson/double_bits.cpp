@@ -11,11 +11,11 @@
 // usage: double_bits FIRST SECOND
 
 #include "multiply.hpp"
+#include "read_double.hpp"
 #include "wide_product.hpp"
 
 #include <bit>
 #include <bitset>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -89,22 +89,6 @@ void show(const char* name, double value)
     std::printf("  sign %s, exponent %s = %s, fraction %s\n", binary(fields.sign, 1).c_str(),
                 binary(fields.biased_exponent, 11).c_str(), exponent_meaning(fields).c_str(),
                 binary(fields.fraction, fraction_bits).c_str());
-}
-
-double read_operand(const char* text)
-{
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0') {
-        std::fprintf(stderr, "double_bits: not a number: %s\n", text);
-        std::exit(2);
-    }
-    // strtod reports ERANGE for a subnormal too, which is kept as it is.
-    if (errno == ERANGE && (std::isinf(value) || value == 0)) {
-        std::printf("%s is out of a double's range: strtod reads it as %g\n", text, value);
-    }
-    return value;
 }
 
 // Rounding on strings of bits, most significant first, so that any number of
@@ -316,8 +300,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: double_bits FIRST SECOND\n");
         return 2;
     }
-    const double first = read_operand(arguments[1]);
-    const double second = read_operand(arguments[2]);
+    const double first = read_operand("double_bits", arguments[1]);
+    const double second = read_operand("double_bits", arguments[2]);
     show("first", first);
     show("second", second);
 

@@ -8,15 +8,13 @@
 //        soft_product --hex
 
 #include "multiply.hpp"
+#include "read_double.hpp"
 #include "soft_multiply.hpp"
 
 #include <bit>
-#include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -30,22 +28,6 @@ constexpr int hex_digits = 16;
 unsigned long long bits_of(double value)
 {
     return std::bit_cast<std::uint64_t>(value);
-}
-
-// Read as strtod reads it, as double_bits reads its operands.
-double read_operand(const char* text)
-{
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0') {
-        std::fprintf(stderr, "soft_product: not a number: %s\n", text);
-        std::exit(2);
-    }
-    if (errno == ERANGE && (std::isinf(value) || value == 0)) {
-        std::printf("%s is out of a double's range: strtod reads it as %g\n", text, value);
-    }
-    return value;
 }
 
 void show(const char* name, std::uint64_t bits)
@@ -102,8 +84,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: soft_product FIRST SECOND\n       soft_product --hex\n");
         return 2;
     }
-    const double first = read_operand(arguments[1]);
-    const double second = read_operand(arguments[2]);
+    const double first = read_operand("soft_product", arguments[1]);
+    const double second = read_operand("soft_product", arguments[2]);
     const std::uint64_t soft = soft_polsmos2(bits_of(first), bits_of(second));
     const std::uint64_t machine = bits_of(polsmos2(first, second));
     show("first", bits_of(first));
