@@ -7,6 +7,11 @@
 # (hyperfine), each with its ratio to /bin/true, then checks the instruction
 # budgets and exits 1 if one is exceeded.
 #
+# Every row runs in one fixed environment, an empty one, whoever runs the
+# script: glibc's start-up reads each environment variable, in /bin/true and in
+# the programs alike, so an inherited environment would move the counts, and
+# their ratios, with the caller.
+#
 # Usage: bench/startup.sh [--instructions-only]
 #   --instructions-only  skip the wall-time measurement (quick, for CI)
 set -euo pipefail
@@ -25,10 +30,14 @@ case "${1-}" in
     ;;
 esac
 
-# A static-pie program relocates itself at start, its relocations packed
-# (RELR): not half the instructions of /bin/true, against a third for one at
-# a fixed address.
-readonly dynamic_budget=1.05 static_budget=0.44
+# The budgets, as ratios to /bin/true's instructions in the empty environment
+# (doc/building.md gives the figures they were set from). A dynamic program
+# does what /bin/true does, and then its printf: mulshow3's, which formats a
+# double, costs most. A static-pie program relocates itself at start, its
+# relocations packed (RELR), and needs no dynamic loader: under a third of
+# /bin/true. Each keeps a margin of about 1% of /bin/true, some 1,000
+# instructions, that a patch release of glibc moving its start-up does not eat.
+readonly dynamic_budget=1.06 static_budget=0.33
 read_list programs
 readonly programs=("${list[@]}")
 
@@ -40,9 +49,24 @@ echo "Building the optimized and the static programs..." >&2
     cmake --build --preset static --target "${programs[@]}"
 } >/dev/null
 
+# The rows run with an empty environment: `env -i`, and every program by its
+# full path, since no PATH is there to find it.
+readonly fixed_environment=(env -i)
+path_of() {
+    if ! command -v "$1"; then
+        echo "$0 needs $1: install Debian's $2" >&2
+        return 1
+    fi
+}
+awk_path=$(path_of awk mawk)
+valgrind_path=$(path_of valgrind valgrind)
+if $measure_time; then
+    hyperfine_path=$(path_of hyperfine hyperfine)
+fi
+
 # The awk rows depend on which awk it is (mawk is several times faster to start
 # than gawk), so their label names it.
-awk_name=$(basename "$(readlink -f "$(command -v awk)")")
+awk_name=$(basename "$(readlink -f "$awk_path")")
 
 # Each row: a label, the program it runs, and for an awk row the awk program;
 # `commands` holds each row as one string for hyperfine, which splits it.
@@ -60,9 +84,9 @@ for program in "${programs[@]}"; do
         exit 1
     fi
     labels+=("$program" "$program, static" "$awk_name, $program's lines")
-    row_programs+=("$optimized" "$static" awk)
+    row_programs+=("$optimized" "$static" "$awk_path")
     row_awk_programs+=("" "" "$awk_program")
-    commands+=("$optimized" "$static" "awk '$awk_program'")
+    commands+=("$optimized" "$static" "$awk_path '$awk_program'")
 done
 
 # Runs the command of row $1 under the tool given by the other arguments.
@@ -73,7 +97,7 @@ run_row() {
 }
 
 instructions_of() {
-    run_row "$1" valgrind --tool=callgrind --callgrind-out-file=/dev/null 2>&1 >/dev/null |
+    run_row "$1" "${fixed_environment[@]}" "$valgrind_path" --tool=callgrind --callgrind-out-file=/dev/null 2>&1 >/dev/null |
         sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 
@@ -94,7 +118,7 @@ if $measure_time; then
     for index in "${!commands[@]}"; do
         arguments+=(--command-name "$index" "${commands[$index]}")
     done
-    if ! log=$(hyperfine --shell=none --warmup 20 --min-runs 300 --style none --export-csv "$csv" "${arguments[@]}" 2>&1); then
+    if ! log=$("${fixed_environment[@]}" "$hyperfine_path" --shell=none --warmup 20 --min-runs 300 --style none --export-csv "$csv" "${arguments[@]}" 2>&1); then
         echo "$log" >&2
         exit 1
     fi
@@ -104,6 +128,7 @@ fi
 ratio() { awk -v value="$1" -v floor="$2" 'BEGIN { printf "%.2f", value / floor }'; }
 
 echo "Machine: $(uname -srm), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores"
+echo "Environment of every row: empty (${fixed_environment[*]})"
 echo
 echo "| command | instructions | × /bin/true | mean wall time | × /bin/true |"
 echo "|---|---:|---:|---:|---:|"
@@ -120,21 +145,30 @@ for index in "${!commands[@]}"; do
 done
 
 echo
+# Each budget's closest row: its label and the instructions it has to spare.
+declare -A closest_label=() closest_spare=()
 exceeded=0
 for index in "${!commands[@]}"; do
     case "${labels[$index]}" in
-    *static) budget=$static_budget ;;
-    mulshow?) budget=$dynamic_budget ;;
+    *static) kind=static budget=$static_budget ;;
+    mulshow?) kind=dynamic budget=$dynamic_budget ;;
     *) continue ;;
     esac
-    measured=$(ratio "${instructions[$index]}" "${instructions[0]}")
-    if awk -v count="${instructions[$index]}" -v floor="${instructions[0]}" -v budget="$budget" \
-        'BEGIN { exit !(count / floor > budget) }'; then
+    spare=$(awk -v count="${instructions[$index]}" -v floor="${instructions[0]}" -v budget="$budget" \
+        'BEGIN { printf "%d", budget * floor - count }')
+    if ((spare < 0)); then
+        measured=$(ratio "${instructions[$index]}" "${instructions[0]}")
         echo "Over budget: ${labels[$index]} takes $measured × /bin/true's instructions, budget $budget ×"
         exceeded=1
+    fi
+    if [ -z "${closest_spare[$kind]-}" ] || ((spare < closest_spare[$kind])); then
+        closest_label[$kind]=${labels[$index]}
+        closest_spare[$kind]=$spare
     fi
 done
 if ((exceeded == 0)); then
     echo "Instruction budgets hold: optimized build ≤ $dynamic_budget × /bin/true, static build ≤ $static_budget ×."
+    echo "Closest to its budget: ${closest_label[dynamic]}, ${closest_spare[dynamic]} instructions under;" \
+        "${closest_label[static]}, ${closest_spare[static]} under."
 fi
 exit "$exceeded"

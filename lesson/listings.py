@@ -137,7 +137,7 @@ def wasm_objdump_listing(dump, objects):
 def dump_listing(recipe_path):
     """(target, listing text) from one build's recipe."""
     try:
-        recipe = json.loads(Path(recipe_path).read_text())
+        recipe = json.loads(Path(recipe_path).read_text(encoding="utf-8"))
     except (OSError, ValueError) as error:
         fail(f"cannot read the recipe {recipe_path}: {error}")
     reader = wasm_objdump_listing if recipe["kind"] == "wasm-objdump" else objdump_listing
@@ -153,7 +153,7 @@ def page_listings(text):
 
 
 def read_page():
-    return PAGE.read_text() if PAGE.exists() else ""
+    return PAGE.read_text(encoding="utf-8") if PAGE.exists() else ""
 
 
 def render(template, listings, targets):
@@ -201,7 +201,7 @@ def update(recipes, cmake="cmake"):
             fail(f"{made_by[target]} and {recipe} are both builds of {target}: name one")
         made_by[target] = recipe
         listings[target] = listing
-    PAGE.write_text(render(TEMPLATE.read_text(), listings, table_targets(cmake)))
+    PAGE.write_text(render(TEMPLATE.read_text(encoding="utf-8"), listings, table_targets(cmake)), encoding="utf-8")
     print(f"doc/machines.md: the listings of {', '.join(sorted(made_by))}")
 
 
@@ -286,7 +286,7 @@ def prose_problems(template, listings):
 
 
 def prose(cmake):
-    template = TEMPLATE.read_text()
+    template = TEMPLATE.read_text(encoding="utf-8")
     page = read_page()
     targets = table_targets(cmake)
     listings = page_listings(page)

@@ -92,7 +92,7 @@ def lowest_glibc_by_objdump(objdump, programs):
 def depends_by_shlibdeps(programs):
     with tempfile.TemporaryDirectory() as package:
         os.makedirs(os.path.join(package, "debian"))
-        with open(os.path.join(package, "debian", "control"), "w") as control:
+        with open(os.path.join(package, "debian", "control"), "w", encoding="utf-8") as control:
             control.write("Source: mulshow\n\nPackage: mulshow\nArchitecture: any\n")
         output = run("dpkg-shlibdeps", "-O", *programs, cwd=package)
     return re.search(r"shlibs:Depends=(.*)", output).group(1)
@@ -125,7 +125,7 @@ def source(folder, checkout):
     committed = run("git", "-C", checkout, "ls-tree", "-r", "--name-only", "HEAD").split()
     problems = files(folder, committed, links_allowed=False)
     commit_time = run("git", "-C", checkout, "log", "-1", "--format=%ct").strip()
-    with open(os.path.join(folder, "cmake", "commit_time.txt")) as file:
+    with open(os.path.join(folder, "cmake", "commit_time.txt"), encoding="utf-8") as file:
         carried = file.read().strip()
     if carried != commit_time:
         problems.append(f"cmake/commit_time.txt says '{carried}', not the commit's time {commit_time}: "

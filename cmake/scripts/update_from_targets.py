@@ -97,16 +97,16 @@ def main():
     written = {PRESETS: presets(rows), DOCUMENT: document(rows)}
     if "--check" not in sys.argv[1:]:
         for path, text in written.items():
-            with open(path, "w") as file:
+            with open(path, "w", encoding="utf-8") as file:
                 file.write(text)
         return
     problems = []
     for path, text in written.items():
-        with open(path) as file:
+        with open(path, encoding="utf-8") as file:
             if file.read() != text:
                 problems.append(f"{os.path.relpath(path, TOP)} is not what the table gives: a row has no "
                                 "workflow, or a workflow no row")
-    with open(os.path.join(TOP, "CMakePresets.json")) as file:
+    with open(os.path.join(TOP, "CMakePresets.json"), encoding="utf-8") as file:
         problems += [f"CMakePresets.json has a workflow of its own for the target {workflow['name']}"
                      for workflow in json.load(file)["workflowPresets"] if workflow["name"] in rows]
     if problems:
