@@ -47,7 +47,9 @@
 
     // An operand's bits as buttons, most significant first, each of which
     // flips its bit: the buttons stay in place from one value to the next, so
-    // that the keyboard's focus stays on the one pressed.
+    // that the keyboard's focus stays on the one pressed. The bits are one
+    // stop of the Tab key, the one last focused, and the arrow keys, Home and
+    // End move among them (moveAmongBits).
     function showBitButtons(id, bits, width, runs) {
         const target = element(id);
         if (target.querySelectorAll('button').length !== width) {
@@ -64,6 +66,7 @@
                     const button = document.createElement('button');
                     button.type = 'button';
                     button.dataset.place = String(place);
+                    button.tabIndex = place === width - 1 ? 0 : -1;
                     run.append(button);
                 }
                 target.append(run);
@@ -74,6 +77,36 @@
             button.textContent = text[index];
             button.setAttribute('aria-label', `bit ${button.dataset.place}: ${text[index]}, press to flip`);
         });
+    }
+
+    // The keys that move the focus among an operand's bits, each to the bit it
+    // names: the next or previous one, or the first or last.
+    const BIT_KEYS = {
+        ArrowLeft: (index) => index - 1, ArrowRight: (index) => index + 1,
+        Home: () => 0, End: (index, count) => count - 1,
+    };
+
+    function moveAmongBits(event) {
+        const button = event.target.closest('.bits[role="group"] button');
+        if (!button || !(event.key in BIT_KEYS)) {
+            return;
+        }
+        const buttons = [...button.closest('.bits').querySelectorAll('button')];
+        const next = BIT_KEYS[event.key](buttons.indexOf(button), buttons.length);
+        if (next >= 0 && next < buttons.length) {
+            buttons[next].focus();
+        }
+        event.preventDefault();
+    }
+
+    // The bit last focused is the one that the Tab key comes back to.
+    function keepBitTabStop(event) {
+        const button = event.target.closest('.bits[role="group"] button');
+        if (button) {
+            button.closest('.bits').querySelectorAll('button').forEach((other) => {
+                other.tabIndex = other === button ? 0 : -1;
+            });
+        }
     }
 
     // Shows a field's message, or clears it; returns whether the field is valid.
@@ -341,7 +374,22 @@
     }
 
 
+    // A page opened from the repository, not from a build, has no module.js:
+    // it says so, with the command that builds it and a link to the built
+    // page at the same operands.
+    function showBuildNotice() {
+        const built = new URL('../build/web/index.html', window.location.href);
+        built.search = window.location.search;
+        element('built-page').href = built.href;
+        element('build-notice').hidden = false;
+        document.body.dataset.ready = 'no-module';
+    }
+
     function start() {
+        if (typeof mulshowModuleHex === 'undefined') {
+            showBuildNotice();
+            return;
+        }
         // The module imports nothing, and is small enough to compile at once.
         const module = new WebAssembly.Module(hexToBytes(mulshowModuleHex));
         const { polsmos, polsmos2 } = new WebAssembly.Instance(module, {}).exports;
@@ -414,6 +462,8 @@
                 setOperand(name, width === 32 ? nextInteger(value, direction) : nextDouble(value, direction));
             }
         });
+        document.querySelector('main').addEventListener('keydown', moveAmongBits);
+        document.querySelector('main').addEventListener('focusin', keepBitTabStop);
         document.body.dataset.ready = 'true';
         // For bench/web_load.cjs: the time from navigation until the results show.
         performance.mark('results-shown');

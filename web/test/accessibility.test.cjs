@@ -62,37 +62,65 @@ test('the summary is a polite live region, and the notes of strtod\'s reading ar
     }
 });
 
-test('the Tab key reaches every field and button, and the keyboard changes the operands', async () => {
-    await open(session.page);
-    const controls = await session.page.locator('input, button').count();
-    const stops = await session.page.locator('input, button, a[href], summary').evaluateAll((nodes) =>
-        nodes.filter((node) => node.checkVisibility()).length);
-    const reached = new Set();
-    for (let press = 0; press < stops + 5; press += 1) {
-        await session.page.keyboard.press('Tab');
-        const name = await session.page.evaluate(() => {
-            const active = document.activeElement;
-            return active.matches('input, button') ? active.id || `${active.closest('[id]').id} bit ${active.dataset.place}`
-                : null;
-        });
-        if (name) {
-            reached.add(name);
-        }
-    }
-    for (const id of [...INPUTS, ...STEP_BUTTONS, 'a-bits bit 0', 'b-bits bit 63', 'i-bits bit 31', 'j-bits bit 0']) {
-        assert.ok(reached.has(id), `Tab reaches ${id}`);
-    }
-    assert.equal(reached.size, controls, 'Tab reaches every control');
+// Each operand's bits are one stop of the Tab key, so that the fields and the
+// steps after them are a few presses away, not behind 192 bit buttons; the
+// arrow keys, Home and End move among the bits.
+const BITS = { 'a-bits': 64, 'b-bits': 64, 'i-bits': 32, 'j-bits': 32 };
 
-    await session.page.locator('#b').focus();
-    const product = await session.page.locator('#real-product').textContent();
-    await session.page.keyboard.press('End');
-    await session.page.keyboard.type('1');
-    assert.notEqual(await session.page.locator('#real-product').textContent(), product);
-    await session.page.locator('#j-bits button >> nth=31').focus();
-    await session.page.keyboard.press('Space');
-    assert.equal(await session.page.locator('#j').inputValue(), '101');
-});
+test('the Tab key reaches every field and button, each operand\'s bits once, and the keyboard changes the operands',
+    async () => {
+        await open(session.page);
+        const bitButtons = Object.values(BITS).reduce((sum, width) => sum + width, 0);
+        const controls = await session.page.locator('input, button').count();
+        const stops = await session.page.locator('input, button, a[href], summary').evaluateAll((nodes) =>
+            nodes.filter((node) => node.checkVisibility()).length);
+        const reached = [];
+        for (let press = 0; press < stops + 5; press += 1) {
+            await session.page.keyboard.press('Tab');
+            const name = await session.page.evaluate(() => {
+                const active = document.activeElement;
+                return active.matches('input, button')
+                    ? active.id || `${active.closest('[id]').id} bit ${active.dataset.place}` : null;
+            });
+            if (name && !reached.includes(name)) {
+                reached.push(name);
+            }
+        }
+        for (const id of [...INPUTS, ...STEP_BUTTONS, 'a-bits bit 63', 'b-bits bit 63', 'i-bits bit 31', 'j-bits bit 31']) {
+            assert.ok(reached.includes(id), `Tab reaches ${id}`);
+        }
+        assert.equal(reached.length, controls - bitButtons + Object.keys(BITS).length,
+            `Tab reaches every control but the bits, and one bit of each operand: ${reached}`);
+
+        for (const [id, width] of Object.entries(BITS)) {
+            await session.page.locator(`#${id} button >> nth=0`).focus();
+            const places = [];
+            for (let press = 0; press < width; press += 1) {
+                places.push(await session.page.evaluate(() => document.activeElement.dataset.place));
+                await session.page.keyboard.press('ArrowRight');
+            }
+            assert.deepEqual(places, [...Array(width).keys()].map((place) => String(width - 1 - place)),
+                `ArrowRight steps through every bit of #${id}, and stops at the last`);
+            await session.page.keyboard.press('Home');
+            await session.page.keyboard.press('ArrowLeft');
+            assert.equal(await session.page.evaluate(() => document.activeElement.dataset.place), String(width - 1),
+                `Home goes to #${id}'s first bit, and ArrowLeft stays there`);
+            await session.page.keyboard.press('End');
+            await session.page.keyboard.press('Shift+Tab');
+            await session.page.keyboard.press('Tab');
+            assert.equal(await session.page.evaluate(() => document.activeElement.dataset.place), '0',
+                `Tab comes back to #${id}'s bit focused last`);
+        }
+
+        await session.page.locator('#b').focus();
+        const product = await session.page.locator('#real-product').textContent();
+        await session.page.keyboard.press('End');
+        await session.page.keyboard.type('1');
+        assert.notEqual(await session.page.locator('#real-product').textContent(), product);
+        await session.page.locator('#j-bits button >> nth=31').focus();
+        await session.page.keyboard.press('Space');
+        assert.equal(await session.page.locator('#j').inputValue(), '101');
+    });
 
 test('every link of the page leads to a file shipped beside it, and to the heading it names', async () => {
     await open(session.page);
