@@ -10,7 +10,9 @@
 # Every row runs in one fixed environment, an empty one, whoever runs the
 # script: glibc's start-up reads each environment variable, in /bin/true and in
 # the programs alike, so an inherited environment would move the counts, and
-# their ratios, with the caller.
+# their ratios, with the caller. The checkout's path would move them too: the
+# rows run in a folder of their own whose path has the same length wherever
+# the checkout is, from copies of the programs and of their lines.
 #
 # Usage: bench/startup.sh [--instructions-only]
 #   --instructions-only  skip the wall-time measurement (quick, for CI)
@@ -68,6 +70,11 @@ fi
 # than gawk), so their label names it.
 awk_name=$(basename "$(readlink -f "$awk_path")")
 
+# The folder the rows run in, named by mktemp's template alone, whatever
+# TMPDIR says.
+rows_folder=$(mktemp -d /tmp/mulshow-startup.XXXXXXXX)
+trap 'rm -rf "$rows_folder"' EXIT
+
 # Each row: a label, the program it runs, and for an awk row the awk program;
 # `commands` holds each row as one string for hyperfine, which splits it.
 labels=("/bin/true")
@@ -75,11 +82,14 @@ row_programs=("/bin/true")
 row_awk_programs=("")
 commands=("/bin/true")
 for program in "${programs[@]}"; do
-    optimized="build/release/programs/$program/$program"
-    static="build/static/programs/$program/$program"
+    optimized="$rows_folder/$program"
+    static="$rows_folder/$program-static"
+    cp "build/release/programs/$program/$program" "$optimized"
+    cp "build/static/programs/$program/$program" "$static"
+    cp "test/expected/$program.txt" "$rows_folder/$program.txt"
     # awk prints the program's lines as test/expected/ holds them.
-    awk_program="BEGIN { while ((getline line < \"test/expected/$program.txt\") > 0) print line }"
-    if ! cmp -s <(awk "$awk_program") <("$optimized"); then
+    awk_program="BEGIN { while ((getline line < \"$program.txt\") > 0) print line }"
+    if ! cmp -s <(cd "$rows_folder" && awk "$awk_program") <("$optimized"); then
         echo "$program does not print test/expected/$program.txt" >&2
         exit 1
     fi
@@ -89,11 +99,12 @@ for program in "${programs[@]}"; do
     commands+=("$optimized" "$static" "$awk_path '$awk_program'")
 done
 
-# Runs the command of row $1 under the tool given by the other arguments.
+# Runs the command of row $1 under the tool given by the other arguments, in
+# the rows' folder.
 run_row() {
     local index=$1
     shift
-    "$@" "${row_programs[$index]}" ${row_awk_programs[$index]:+"${row_awk_programs[$index]}"}
+    (cd "$rows_folder" && "$@" "${row_programs[$index]}" ${row_awk_programs[$index]:+"${row_awk_programs[$index]}"})
 }
 
 instructions_of() {
@@ -110,15 +121,14 @@ done
 mean_seconds=()
 if $measure_time; then
     echo "Timing with hyperfine..." >&2
-    csv=$(mktemp)
-    trap 'rm -f "$csv"' EXIT
+    csv=$rows_folder/times.csv
     # Rows are named by number: the awk programs hold commas, which the CSV
     # export would not quote.
     arguments=()
     for index in "${!commands[@]}"; do
         arguments+=(--command-name "$index" "${commands[$index]}")
     done
-    if ! log=$("${fixed_environment[@]}" "$hyperfine_path" --shell=none --warmup 20 --min-runs 300 --style none --export-csv "$csv" "${arguments[@]}" 2>&1); then
+    if ! log=$(cd "$rows_folder" && "${fixed_environment[@]}" "$hyperfine_path" --shell=none --warmup 20 --min-runs 300 --style none --export-csv "$csv" "${arguments[@]}" 2>&1); then
         echo "$log" >&2
         exit 1
     fi
@@ -128,7 +138,7 @@ fi
 ratio() { awk -v value="$1" -v floor="$2" 'BEGIN { printf "%.2f", value / floor }'; }
 
 echo "Machine: $(uname -srm), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores"
-echo "Environment of every row: empty (${fixed_environment[*]})"
+echo "Environment of every row: empty (${fixed_environment[*]}), in a folder of its own, /tmp/mulshow-startup.XXXXXXXX"
 echo
 echo "| command | instructions | × /bin/true | mean wall time | × /bin/true |"
 echo "|---|---:|---:|---:|---:|"
