@@ -41,16 +41,17 @@
 #   NO_DOWNLOAD why     why it offers no download
 #   DEBIAN_PACKAGES ... what it needs beside the test suite's own packages and
 #                       its family's compiler and runner
+#   RUNNER_ENVIRONMENT NAME=value...  what its qemu-user runner needs set
 
 include_guard(GLOBAL)
 
 set(MULSHOW_TARGET_FIELDS
     NAME TRIPLE RUNNER MACHINE LOADS HARDENING FLAGS LINK_FLAGS FAMILY FORMAT SUFFIX LINE_ENDING TOOLCHAIN
     DEBIAN_ARCHITECTURE DEBIAN_STATUS UBUNTU DOWNLOAD PACKAGES WORKFLOWS PRESET DYNAMIC_ARCHIVE NO_STATIC_PIE NO_RELR
-    WHY_NOT_RUN NO_DOWNLOAD DEBIAN_PACKAGES DUMP_TOOL DUMP_PACKAGE)
+    WHY_NOT_RUN NO_DOWNLOAD DEBIAN_PACKAGES DUMP_TOOL DUMP_PACKAGE RUNNER_ENVIRONMENT)
 # The options that every family takes, as cmake_parse_arguments takes them.
 set(MULSHOW_ROW_WORDS PRESET WHY_NOT_RUN NO_DOWNLOAD)
-set(MULSHOW_ROW_LISTS FLAGS LINK_FLAGS WORKFLOWS DEBIAN_PACKAGES)
+set(MULSHOW_ROW_LISTS FLAGS LINK_FLAGS WORKFLOWS DEBIAN_PACKAGES RUNNER_ENVIRONMENT)
 
 # Fails, naming the row, when `value` is not one of the words after it.
 function(mulshow_expect_one_of target what value)
@@ -82,6 +83,12 @@ macro(mulshow_record_row target)
     foreach(word IN LISTS row_DEBIAN_PACKAGES row_FLAGS row_LINK_FLAGS)
         if(NOT word MATCHES "^(-.+|[a-z0-9][a-z0-9+.-]+)$")
             message(FATAL_ERROR "cmake/targets.cmake: ${target} has '${word}', neither a flag nor a Debian package")
+        endif()
+    endforeach()
+    foreach(setting IN LISTS row_RUNNER_ENVIRONMENT)
+        if(NOT setting MATCHES "^QEMU_[A-Z_]+=[A-Za-z0-9._-]+$" OR NOT row_RUNNER MATCHES "^qemu-")
+            message(FATAL_ERROR "cmake/targets.cmake: ${target}'s runner environment '${setting}' is not QEMU_NAME=value "
+                                "for a qemu-user runner")
         endif()
     endforeach()
     if(row_RUNNER MATCHES "^qemu-")
@@ -194,6 +201,10 @@ endfunction()
 # a position-independent static start (rcrt1.o) for x86 and 64-bit ARM alone.
 set(no_stack_protector HARDENING pie relro fortify)
 set(no_static_pie NO_STATIC_PIE "Debian 12's C library for it has no position-independent static start (rcrt1.o)")
+# qemu 7.2's default processor for 64-bit MIPS (5KEf) ignores feclearexcept,
+# so that one product's exceptions carry over to the next; the MIPS64 Release 2
+# processor clears them, as 32-bit MIPS does.
+set(mips64_processor RUNNER_ENVIRONMENT QEMU_CPU=MIPS64R2-generic)
 
 #            target         triple                  runner        machine                         Debian  name
 linux_target(linux-amd64    x86_64-linux-gnu        native        "Advanced Micro Devices X86-64" release "Linux x86-64"
@@ -205,8 +216,10 @@ linux_target(linux-armhf    arm-linux-gnueabihf     qemu-arm      ARM           
 linux_target(linux-i386     i686-linux-gnu          qemu-i386     "Intel 80386"                   release "Linux 32-bit x86")
 linux_target(linux-mips     mips-linux-gnu          qemu-mips     "MIPS R3000"                    none    "Linux 32-bit MIPS, big-endian" ${no_static_pie})
 linux_target(linux-mipsel   mipsel-linux-gnu        qemu-mipsel   "MIPS R3000"                    release "Linux 32-bit MIPS, little-endian" ${no_static_pie})
-linux_target(linux-mips64   mips64-linux-gnuabi64   qemu-mips64   "MIPS R3000"                    none    "Linux 64-bit MIPS, big-endian" ${no_static_pie})
-linux_target(linux-mips64el mips64el-linux-gnuabi64 qemu-mips64el "MIPS R3000"                    release "Linux 64-bit MIPS, little-endian" ${no_static_pie})
+linux_target(linux-mips64   mips64-linux-gnuabi64   qemu-mips64   "MIPS R3000"                    none    "Linux 64-bit MIPS, big-endian" ${no_static_pie}
+             ${mips64_processor})
+linux_target(linux-mips64el mips64el-linux-gnuabi64 qemu-mips64el "MIPS R3000"                    release "Linux 64-bit MIPS, little-endian" ${no_static_pie}
+             ${mips64_processor})
 linux_target(linux-alpha    alpha-linux-gnu         qemu-alpha    Alpha                           ports   "Linux Alpha"
              LOADS libc.so.6.1 ${no_stack_protector}
              DYNAMIC_ARCHIVE "under qemu-alpha even a static C hello crashes, so a static program cannot be proven")
@@ -293,7 +306,7 @@ function(mulshow_runner_command target wine_prefix sysroot out)
         mulshow_find_program(MULSHOW_${row_runner}_EXECUTABLE ${row_runner} qemu-user ${required})
         mulshow_find_program(MULSHOW_ENV_EXECUTABLE env coreutils ${required})
         if(MULSHOW_${row_runner}_EXECUTABLE AND MULSHOW_ENV_EXECUTABLE)
-            set(command "${MULSHOW_ENV_EXECUTABLE}" "QEMU_LD_PREFIX=${sysroot}"
+            set(command "${MULSHOW_ENV_EXECUTABLE}" "QEMU_LD_PREFIX=${sysroot}" ${row_runner_environment}
                         "${MULSHOW_${row_runner}_EXECUTABLE}")
         endif()
     elseif(row_runner STREQUAL "wine")

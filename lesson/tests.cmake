@@ -37,6 +37,19 @@ if(can_run)
     set_tests_properties(lesson.soft_multiply PROPERTIES LABELS lesson)
 endif()
 
+# What this target's polsmos2 and fetestexcept answer where IEEE 754 leaves
+# the machine a choice, run as the target's programs run, against what
+# lesson/machines/<target>.txt records for it.
+add_executable(lesson_machine_probe "${lesson}/machine_probe.cpp")
+target_link_libraries(lesson_machine_probe PRIVATE mulshow::multiply mulshow::options)
+if(can_run AND this_target)
+    add_test(NAME lesson.machine_probe
+             COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_machine_probe.py" check
+                     "${lesson}/machines/${this_target}.txt" -- ${CMAKE_CROSSCOMPILING_EMULATOR}
+                     "$<TARGET_FILE:lesson_machine_probe>")
+    set_tests_properties(lesson.machine_probe PROPERTIES LABELS lesson)
+endif()
+
 # The helper that the lesson builds beside the routine, and its timing; and,
 # where GCC builds for x86-64, the routine's translation unit compiled with no
 # floating-point register at all.

@@ -33,8 +33,11 @@ def read_rows():
 
 
 def how_it_runs(row):
+    under = f"under `{row['runner']}`"
+    if row.get("runner_environment"):
+        under += f" with `{row['runner_environment']}`"
     return {"native": "natively", "none": f"built and checked, not run: {row['why_not_run']}", "wine": "under Wine",
-            "node": "under Node.js's WASI"}.get(row["runner"], f"under `{row['runner']}`")
+            "node": "under Node.js's WASI"}.get(row["runner"], under)
 
 
 def presets(rows):
