@@ -83,15 +83,12 @@ struct Flag {
     int mask;
 };
 
-constexpr std::array<Flag, 0> no_flags{};
-constexpr auto flags = [] {
 #if defined(FE_INVALID) && defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_INEXACT)
-    return std::array{Flag{"invalid", FE_INVALID}, Flag{"overflow", FE_OVERFLOW}, Flag{"underflow", FE_UNDERFLOW},
-                      Flag{"inexact", FE_INEXACT}};
+constexpr std::array flags{Flag{"invalid", FE_INVALID}, Flag{"overflow", FE_OVERFLOW}, Flag{"underflow", FE_UNDERFLOW},
+                           Flag{"inexact", FE_INEXACT}};
 #else
-    return no_flags;
+constexpr std::array<Flag, 0> flags{};
 #endif
-}();
 
 std::string raised()
 {
