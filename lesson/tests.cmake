@@ -28,12 +28,17 @@ if(can_run)
         set(pairs 100000)
     endif()
     # On an x86 processor, not an emulator of one, NaNs must have x86's bits.
-    set(nans "")
+    set(x86 "")
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|x86_64|AMD64)$"
        AND (NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine"))
-        set(nans --x86-nans)
+        set(x86 --x86-nans)
     endif()
-    add_test(NAME lesson.soft_multiply COMMAND lesson_soft_multiply_check ${pairs} ${nans})
+    # On an x86-64 processor, the machine's exceptions must be the routine's,
+    # whose rules are x86-64's.
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$" AND NOT CMAKE_CROSSCOMPILING)
+        list(APPEND x86 --x86-flags)
+    endif()
+    add_test(NAME lesson.soft_multiply COMMAND lesson_soft_multiply_check ${pairs} ${x86})
     set_tests_properties(lesson.soft_multiply PROPERTIES LABELS lesson)
 endif()
 
