@@ -1,6 +1,7 @@
 # The lesson's own tests, included by test/CMakeLists.txt: its helper programs
 # against Python's exact arithmetic (check_helpers.py, check_soft_product.py),
-# soft_polsmos2 against this build's polsmos2 (soft_multiply_check.cpp), and
+# soft_polsmos2 against this build's polsmos2 (soft_multiply_check.cpp) and
+# against the page's module (web/test/trace.test.cjs), and
 # doc/machines.md against the builds whose listings it shows (listings.py,
 # which says how the page is made).
 
@@ -59,7 +60,16 @@ if(NOT CMAKE_CROSSCOMPILING)
     else()
         mulshow_add_skipped_test(lesson.integer_only "only GCC for x86-64 refuses every floating-point register")
     endif()
-    set_tests_properties(lesson.soft_product lesson.integer_only PROPERTIES LABELS lesson)
+    # The page's module against the routine, variable by variable, through
+    # soft_product's trace: web/test/trace.test.cjs.
+    find_program(MULSHOW_NODE_EXECUTABLE node)
+    if(NOT MULSHOW_NODE_EXECUTABLE)
+        message(FATAL_ERROR "lesson.trace needs Node.js: install Debian's nodejs")
+    endif()
+    add_test(NAME lesson.trace COMMAND "${MULSHOW_NODE_EXECUTABLE}" --test web/test/trace.test.cjs
+             WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+    set_tests_properties(lesson.trace PROPERTIES ENVIRONMENT "MULSHOW_SOFT_PRODUCT=$<TARGET_FILE:lesson_soft_product>")
+    set_tests_properties(lesson.soft_product lesson.integer_only lesson.trace PROPERTIES LABELS lesson)
 endif()
 
 # The page shows each target as its own workflow builds it: a cross build, and

@@ -16,7 +16,7 @@ const { oracle } = require('./oracle.cjs');
 
 const {
     DOUBLE, realFacts, integerFacts, parseReal, parseInteger, exactDecimal, printfThreeDecimals, roundValue, hex64,
-    shortSteps, decodeDouble, operandText, shortestText, nextDouble, flip, nextInteger, bitsOfNumber,
+    shortSteps, decodeDouble, operandText, shortestText, nextDouble, flip, nextInteger, bitsOfNumber, finite,
 } = arithmetic;
 
 // A case's real operand, as the page reads it: text, or 64 bits in hex.
@@ -78,6 +78,7 @@ function factsByOracleNames(facts) {
         x87_below_cut: facts.x87.leftBelowCut, gap_case: facts.gapCase,
         rounding_case: facts.roundingCase, direction: facts.direction, overflow: facts.overflow,
         below_normal: facts.belowNormal, carry: facts.carry, x87, x87_made_tie: facts.x87.madeTie,
+        flags: facts.flags,
     };
 }
 
@@ -101,7 +102,7 @@ function mismatches(testCase) {
         }
     }
     for (const [name, value] of Object.entries(factsByOracleNames(facts))) {
-        if (value !== testCase.facts[name]) {
+        if (JSON.stringify(value) !== JSON.stringify(testCase.facts[name])) {
             found.push(`the fact ${name} is ${JSON.stringify(value)}, not ${JSON.stringify(testCase.facts[name])}`);
         }
     }
@@ -116,17 +117,68 @@ function mismatches(testCase) {
     return found;
 }
 
+// Every mismatch between the lesson's routine as the module traces it and
+// the oracle's figures and facts: its product, its exceptions, its guard,
+// round and sticky bits, its tiny product, and the exact product that its
+// significands and exponents stand for, whose binary point follows bit 104
+// before the step "Normalise" and bit 105 after it.
+function traceMismatches(testCase) {
+    const facts = realFacts(operandBits(testCase, 'a'), operandBits(testCase, 'b'));
+    const { steps, result, flags } = arithmetic.routineSteps(facts.a.bits, facts.b.bits);
+    const found = [];
+    const text = (value) => JSON.stringify(value, (_, item) => (typeof item === 'bigint' ? `${item}n` : item));
+    const expect = (what, value, expected) => {
+        if (text(value) !== text(expected)) {
+            found.push(`${what} is ${text(value)}, not ${text(expected)}`);
+        }
+    };
+    const productHex = testCase.expected['product-hex'];
+    if (testCase.patterns.includes('product-hex')) {
+        expect('the result matches /^' + productHex + '$/', new RegExp(`^${productHex}$`).test(hex64(result)), true);
+    } else {
+        expect('the result', hex64(result), productHex);
+    }
+    expect('the exceptions', flags, testCase.facts.flags);
+    expect('the steps', steps.map((step) => step.name),
+        arithmetic.ROUTINE_STEPS.slice(0, testCase.facts.special !== null || facts.exact.m === 0n ? 2
+            : testCase.facts.overflow === 'none' ? 11 : 10));
+    const variables = Object.fromEntries(steps.map((step) => [step.key, step.variables]));
+    expect('the sign', variables.signs.sign, Number(facts.a.bits >> 63n) ^ Number(facts.b.bits >> 63n));
+    if (variables.exponents === undefined) {
+        return found;
+    }
+    const magnitude = { ...facts.exact, sign: 0 };
+    const worth = (significand, exponent, point) => exactDecimal(finite(0, significand, exponent - point));
+    expect('the significands\' product', worth(variables['significands-multiplied'].product,
+        variables.exponents.exponent, 104), exactDecimal(magnitude));
+    expect('the normalised product', worth(variables.normalise.product, variables.normalise.exponent, 105),
+        exactDecimal(magnitude));
+    expect('its leading 1', variables.normalise.product >> 105n, 1n);
+    expect('the cut', variables.cut.bits >> 11n, variables.normalise.product >> 53n);
+    const bitsBelow = variables['guard-round-and-sticky'];
+    expect('guard, round and sticky', [bitsBelow.guard, bitsBelow.round, bitsBelow.sticky].map(String),
+        ['guard-bit', 'round-bit', 'sticky-bit'].map((id) => testCase.expected[id]));
+    expect('tiny', variables['below-the-range'].tiny === 1, testCase.facts.flags.includes('underflow')
+        || (testCase.facts.gap_case === 'exact' && testCase.facts.below_normal));
+    if (variables.encode !== undefined) {
+        expect('the stored exponent', variables.encode.stored_exponent, Number((result >> 52n) & 0x7ffn));
+        expect('the kept bits, rounded', variables.round.kept & ((1n << 52n) - 1n), result & ((1n << 52n) - 1n));
+    }
+    return found;
+}
+
 for (const table of ['cases.json', 'boundary_cases.json']) {
     describe(table, () => {
         for (const testCase of oracle(table)) {
             test(testCase.name, () => assert.deepEqual(mismatches(testCase), []));
+            test(`${testCase.name}: the routine's steps`, () => assert.deepEqual(traceMismatches(testCase), []));
         }
     });
 }
 
 test('random operands of every size, and random products near overflow, subnormal ones and ties', () => {
-    const found = oracle(['--random', '300']).flatMap(
-        (testCase) => mismatches(testCase).map((mismatch) => `${testCase.a} x ${testCase.b}: ${mismatch}`));
+    const found = oracle(['--random', '300']).flatMap((testCase) => [...mismatches(testCase),
+        ...traceMismatches(testCase)].map((mismatch) => `${testCase.a} x ${testCase.b}: ${mismatch}`));
     assert.deepEqual(found, []);
 });
 
