@@ -16,7 +16,10 @@
 // doubles. std::mt19937_64's sequence is fixed by the C++ standard, so every
 // run and every target draws the same pairs.
 //
-// usage: soft_multiply_check PAIRS [--x86-nans] [--x86-flags]
+// With - for PAIRS, it compares the pairs of lines of standard input instead,
+// each two doubles' bits in 16 hex digits: the pairs of another test.
+//
+// usage: soft_multiply_check PAIRS|- [--x86-nans] [--x86-flags]
 
 #include "multiply.hpp"
 #include "soft_multiply.hpp"
@@ -31,11 +34,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -280,6 +285,46 @@ private:
     int differences = 0;
 };
 
+std::optional<std::uint64_t> hex_bits(std::string_view text)
+{
+    std::uint64_t bits = 0;
+    const auto [end, error] = std::from_chars(text.data(), std::to_address(text.end()), bits, 16);
+    if (text.size() != 16 || error != std::errc{} || end != std::to_address(text.end())) {
+        return std::nullopt;
+    }
+    return bits;
+}
+
+// The pairs of standard input, or none if a line is not one.
+std::optional<std::vector<std::array<std::uint64_t, 2>>> given_pairs()
+{
+    std::vector<std::array<std::uint64_t, 2>> pairs;
+    std::array<char, 64> line{};
+    while (std::fgets(line.data(), static_cast<int>(line.size()), stdin) != nullptr) {
+        const std::string_view text(line.data());
+        const auto first = hex_bits(text.substr(0, 16));
+        const auto second = hex_bits(text.substr(std::min<std::size_t>(text.size(), 17), 16));
+        if (text.size() != 34 || text[16] != ' ' || text[33] != '\n' || !first || !second) {
+            std::fprintf(stderr, "soft_multiply_check: line %zu is not two doubles' bits, 16 hex digits each\n",
+                         pairs.size() + 1);
+            return std::nullopt;
+        }
+        pairs.push_back({*first, *second});
+    }
+    return pairs;
+}
+
+int verdict(const Comparison& comparison, bool x86_nans, bool x86_flags)
+{
+    if (comparison.different() > 0) {
+        std::printf("soft_polsmos2 and polsmos2 differ on %d of them\n", comparison.different());
+        return 1;
+    }
+    std::printf("soft_polsmos2 gives polsmos2's bits for every one%s%s\n", x86_nans ? "" : ", NaNs as NaNs",
+                x86_flags ? ", and the exceptions that fetestexcept reports" : "");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -296,9 +341,10 @@ int main(int argc, char** argv)
         options_read = options_read && (name == "--x86-nans" || name == "--x86-flags");
     }
     const std::string_view text = options_read ? arguments[1] : "";
+    const bool from_input = text == "-";
     if (const auto [end, error] = std::from_chars(text.data(), std::to_address(text.end()), pairs);
-        error != std::errc{} || end != std::to_address(text.end()) || pairs < 0) {
-        std::fprintf(stderr, "usage: soft_multiply_check PAIRS [--x86-nans] [--x86-flags]\n");
+        !from_input && (error != std::errc{} || end != std::to_address(text.end()) || pairs < 0)) {
+        std::fprintf(stderr, "usage: soft_multiply_check PAIRS|- [--x86-nans] [--x86-flags]\n");
         return 2;
     }
     if (x86_flags && !has_exception_flags) {
@@ -306,6 +352,17 @@ int main(int argc, char** argv)
         return 2;
     }
     Comparison comparison(x86_nans, x86_flags);
+    if (from_input) {
+        const auto given = given_pairs();
+        if (!given) {
+            return 2;
+        }
+        for (const auto& [first, second] : *given) {
+            comparison.compare("given", first, second);
+        }
+        std::printf("%zu given pairs\n", given->size());
+        return verdict(comparison, x86_nans, x86_flags);
+    }
     for (const Case& edge : cases) {
         comparison.compare(edge.name, edge.first, edge.second);
     }
@@ -318,12 +375,9 @@ int main(int argc, char** argv)
     }
     std::printf("%d cases and %ld random pairs, with %ld subnormal products, %ld overflows and %ld ties above 2^-960\n",
                 static_cast<int>(cases.size()), pairs, counts.subnormal, counts.overflow, counts.tie);
-    if (comparison.different() > 0) {
-        std::printf("soft_polsmos2 and polsmos2 differ on %d of them\n", comparison.different());
+    if (verdict(comparison, x86_nans, x86_flags) != 0) {
         return 1;
     }
-    std::printf("soft_polsmos2 gives polsmos2's bits for every one%s%s\n", x86_nans ? "" : ", NaNs as NaNs",
-                x86_flags ? ", and the exceptions that fetestexcept reports" : "");
     std::printf("polsmos2's NaNs here: infinity x 0 = %s, 1 x %s = %s\n",
                 hex(machine_product(0x7FF0000000000000, 0)).c_str(), hex(payload_nan).c_str(),
                 hex(machine_product(0x3FF0000000000000, payload_nan)).c_str());

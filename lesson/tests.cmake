@@ -61,14 +61,17 @@ if(NOT CMAKE_CROSSCOMPILING)
         mulshow_add_skipped_test(lesson.integer_only "only GCC for x86-64 refuses every floating-point register")
     endif()
     # The page's module against the routine, variable by variable, through
-    # soft_product's trace: web/test/trace.test.cjs.
+    # soft_product's trace, and its exceptions against the machine's, through
+    # soft_multiply_check: web/test/trace.test.cjs.
     find_program(MULSHOW_NODE_EXECUTABLE node)
     if(NOT MULSHOW_NODE_EXECUTABLE)
         message(FATAL_ERROR "lesson.trace needs Node.js: install Debian's nodejs")
     endif()
     add_test(NAME lesson.trace COMMAND "${MULSHOW_NODE_EXECUTABLE}" --test web/test/trace.test.cjs
              WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
-    set_tests_properties(lesson.trace PROPERTIES ENVIRONMENT "MULSHOW_SOFT_PRODUCT=$<TARGET_FILE:lesson_soft_product>")
+    set(helpers "MULSHOW_SOFT_PRODUCT=$<TARGET_FILE:lesson_soft_product>"
+                "MULSHOW_SOFT_MULTIPLY_CHECK=$<TARGET_FILE:lesson_soft_multiply_check>")
+    set_tests_properties(lesson.trace PROPERTIES ENVIRONMENT "${helpers}")
     set_tests_properties(lesson.soft_product lesson.integer_only lesson.trace PROPERTIES LABELS lesson)
 endif()
 

@@ -2,15 +2,17 @@
 // variable: routineSteps() of arithmetic.js and the line that
 // `soft_product --hex --trace` prints for each pair, on the operands of
 // cases.json and boundary_cases.json, on NaN, infinity and zero operands, and
-// on drawn pairs; and the exceptions of realFacts() against the routine's.
-// soft_product is the one that MULSHOW_SOFT_PRODUCT names, else the test
+// on drawn pairs; and the exceptions of realFacts() against the routine's,
+// and, on an x86-64 processor, against the ones that fetestexcept reports
+// after polsmos2, through soft_multiply_check. The helpers are the ones that
+// MULSHOW_SOFT_PRODUCT and MULSHOW_SOFT_MULTIPLY_CHECK name, else the test
 // preset's.
 //
 //   node --test web/test/trace.test.cjs
 'use strict';
 
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
@@ -18,6 +20,8 @@ const { hex64, parseReal, realFacts, routineSteps } = require('../arithmetic.js'
 
 const TOP = path.join(__dirname, '..', '..');
 const SOFT_PRODUCT = process.env.MULSHOW_SOFT_PRODUCT || path.join(TOP, 'build/test/test/lesson_soft_product');
+const SOFT_MULTIPLY_CHECK = process.env.MULSHOW_SOFT_MULTIPLY_CHECK
+    || path.join(TOP, 'build/test/test/lesson_soft_multiply_check');
 const DRAWN_PAIRS = 120000;
 
 // soft_product's digits for each kind of variable: 106, 64 and 53 bits.
@@ -96,8 +100,8 @@ function drawnPairs(count) {
 // Every pair whose trace differs between the module and soft_product, with
 // the fields that differ.
 function differences(pairs) {
-    const input = pairs.map(([a, b]) => `${hex64(a)} ${hex64(b)}\n`).join('');
-    const lines = execFileSync(SOFT_PRODUCT, ['--hex', '--trace'], { input, encoding: 'utf8', maxBuffer: 1 << 30 })
+    const lines = execFileSync(SOFT_PRODUCT, ['--hex', '--trace'], { input: hexLines(pairs), encoding: 'utf8',
+        maxBuffer: 1 << 30 })
         .trimEnd().split('\n');
     assert.equal(lines.length, pairs.length);
     const found = [];
@@ -114,28 +118,32 @@ function differences(pairs) {
     return found;
 }
 
-test('soft_product is built', () => {
-    assert.ok(fs.existsSync(SOFT_PRODUCT), `${SOFT_PRODUCT} is missing: build it with `
-        + '`cmake --preset test && cmake --build --preset test`, or name it in MULSHOW_SOFT_PRODUCT');
+const hexLines = (pairs) => pairs.map(([a, b]) => `${hex64(a)} ${hex64(b)}\n`).join('');
+const TABLE_PAIRS = [...tableOperands('cases.json'), ...tableOperands('boundary_cases.json'), ...specialPairs()];
+const DRAWN = drawnPairs(DRAWN_PAIRS);
+
+test('the helpers are built', () => {
+    for (const helper of [SOFT_PRODUCT, SOFT_MULTIPLY_CHECK]) {
+        assert.ok(fs.existsSync(helper), `${helper} is missing: build it with `
+            + '`cmake --preset test && cmake --build --preset test`, or name it in MULSHOW_SOFT_PRODUCT and '
+            + 'MULSHOW_SOFT_MULTIPLY_CHECK');
+    }
 });
 
 test('the trace of the page\'s cases and of special operands is the routine\'s', () => {
-    const pairs = [...tableOperands('cases.json'), ...tableOperands('boundary_cases.json'), ...specialPairs()];
-    assert.deepEqual(differences(pairs), []);
+    assert.deepEqual(differences(TABLE_PAIRS), []);
 });
 
 test(`the trace of ${DRAWN_PAIRS} drawn pairs is the routine's`, () => {
-    assert.deepEqual(differences(drawnPairs(DRAWN_PAIRS)).slice(0, 10), []);
+    assert.deepEqual(differences(DRAWN).slice(0, 10), []);
 });
 
 // The facts record's exceptions, worked out from exact values, against the
-// routine's, which lesson.soft_multiply proves against fetestexcept.
+// routine's.
 test('the facts\' exceptions are the routine\'s', () => {
-    const pairs = [...tableOperands('cases.json'), ...tableOperands('boundary_cases.json'), ...specialPairs(),
-        ...drawnPairs(DRAWN_PAIRS)];
-    const input = pairs.map(([a, b]) => `${hex64(a)} ${hex64(b)}\n`).join('');
-    const lines = execFileSync(SOFT_PRODUCT, ['--hex', '--flags'], { input, encoding: 'utf8', maxBuffer: 1 << 30 })
-        .trimEnd().split('\n');
+    const pairs = [...TABLE_PAIRS, ...DRAWN];
+    const lines = execFileSync(SOFT_PRODUCT, ['--hex', '--flags'], { input: hexLines(pairs), encoding: 'utf8',
+        maxBuffer: 1 << 30 }).trimEnd().split('\n');
     const found = pairs.flatMap(([a, b], index) => {
         const flags = realFacts(a, b).flags.join(' ') || 'none';
         return lines[index] === `${lines[index].slice(0, 16)} ${flags}` ? []
@@ -143,3 +151,14 @@ test('the facts\' exceptions are the routine\'s', () => {
     });
     assert.deepEqual(found.slice(0, 10), []);
 });
+
+// With the test above, the machine's exceptions are the facts' on the same
+// pairs. x86-64's rules are the routine's; an emulator's may not be.
+test('the routine\'s exceptions are the machine\'s', { skip: process.arch !== 'x64' && 'not an x86-64 processor' },
+    () => {
+        const pairs = [...TABLE_PAIRS, ...DRAWN];
+        const result = spawnSync(SOFT_MULTIPLY_CHECK, ['-', '--x86-nans', '--x86-flags'],
+            { input: hexLines(pairs), encoding: 'utf8' });
+        assert.deepEqual([result.status, result.stderr], [0, ''], result.stdout);
+        assert.equal(result.stdout.split('\n')[0], `${pairs.length} given pairs`);
+    });
