@@ -11,7 +11,7 @@ struct Exceptions {
     bool underflow = false;
     bool inexact = false;
 
-    bool operator==(const Exceptions&) const = default;
+    friend bool operator==(const Exceptions&, const Exceptions&) = default;
 };
 
 // soft_polsmos2's variables as each step leaves them, for a product of two

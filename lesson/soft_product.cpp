@@ -107,6 +107,7 @@ std::vector<Step> steps_of(std::uint64_t first, std::uint64_t second, const Soft
 {
     const bool finite = !is_special(first) && !is_special(second);
     const auto number = [](auto value) { return std::to_string(value); };
+    const auto bit = [](bool value) { return std::string(value ? "1" : "0"); };
     return {
         {"Signs", true, {{"sign", number(trace.sign)}}},
         {"Special operands", true, {}, finite ? "none" : "the product is settled here"},
@@ -116,15 +117,13 @@ std::vector<Step> steps_of(std::uint64_t first, std::uint64_t second, const Soft
         {"Cut", finite, {{"bits", hex(trace.cut, hex_digits)}}},
         {"Below the range",
          finite,
-         {{"tiny", number(int{trace.tiny})},
-          {"bits", hex(trace.bits, hex_digits)},
-          {"exponent", number(trace.exponent)}}},
+         {{"tiny", bit(trace.tiny)}, {"bits", hex(trace.bits, hex_digits)}, {"exponent", number(trace.exponent)}}},
         {"Guard, round and sticky",
          finite,
          {{"kept", hex(trace.kept, 14)},
-          {"guard", number(int{trace.guard})},
-          {"round", number(int{trace.round})},
-          {"sticky", number(int{trace.sticky})}}},
+          {"guard", bit(trace.guard)},
+          {"round", bit(trace.round)},
+          {"sticky", bit(trace.sticky)}}},
         {"Round", finite, {{"kept", hex(trace.rounded, 14)}, {"exponent", number(trace.rounded_exponent)}}},
         {"Above the range", finite, {}, trace.raised.overflow ? "overflow: the product is infinity" : "none"},
         {"Encode", finite && !trace.raised.overflow, {{"stored_exponent", number(trace.stored_exponent)}}},
@@ -236,16 +235,16 @@ int multiply_hex_lines(HexOutput output)
 int main(int argc, char** argv)
 {
     const std::span arguments(argv, static_cast<std::size_t>(argc));
-    const auto is = [&](std::size_t index, const char* option) {
+    const auto option_at = [&](std::size_t index, const char* option) {
         return arguments.size() > index && std::strcmp(arguments[index], option) == 0;
     };
-    if (is(1, "--hex") && arguments.size() == 2) {
+    if (option_at(1, "--hex") && arguments.size() == 2) {
         return multiply_hex_lines(HexOutput::product);
     }
-    if (is(1, "--hex") && arguments.size() == 3 && (is(2, "--flags") || is(2, "--trace"))) {
-        return multiply_hex_lines(is(2, "--flags") ? HexOutput::flags : HexOutput::trace);
+    if (option_at(1, "--hex") && arguments.size() == 3 && (option_at(2, "--flags") || option_at(2, "--trace"))) {
+        return multiply_hex_lines(option_at(2, "--flags") ? HexOutput::flags : HexOutput::trace);
     }
-    const bool traced = is(1, "--trace");
+    const bool traced = option_at(1, "--trace");
     if (arguments.size() != (traced ? 4 : 3)) {
         std::fprintf(stderr, "%s", usage);
         return 2;
