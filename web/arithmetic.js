@@ -614,6 +614,7 @@
         let bits = withSticky(product >> 42n, product & ((1n << 42n) - 1n));
         step(ROUTINE_STEPS[5], { bits });
         const tiny = exponent < DOUBLE.emin && !(exponent === DOUBLE.emin - 1 && bits >> 10n === (1n << 54n) - 1n);
+        // Stryker disable next-line EqualityOperator: at -1022 the shift is by 0, and changes nothing.
         if (exponent < DOUBLE.emin) {
             const count = BigInt(DOUBLE.emin - exponent);
             bits = withSticky(bits >> count, bits & ((1n << count) - 1n));

@@ -10,6 +10,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const { describe, test } = require('node:test');
 const arithmetic = require('../arithmetic.js');
 const { oracle } = require('./oracle.cjs');
@@ -161,8 +163,10 @@ function traceMismatches(testCase) {
     expect('tiny', variables['below-the-range'].tiny === 1, testCase.facts.flags.includes('underflow')
         || (testCase.facts.gap_case === 'exact' && testCase.facts.below_normal));
     if (variables.encode !== undefined) {
-        expect('the stored exponent', variables.encode.stored_exponent, Number((result >> 52n) & 0x7ffn));
-        expect('the kept bits, rounded', variables.round.kept & ((1n << 52n) - 1n), result & ((1n << 52n) - 1n));
+        const storedExponent = Number((result >> 52n) & 0x7ffn);
+        expect('the stored exponent', variables.encode.stored_exponent, storedExponent);
+        expect('the kept bits, rounded', variables.round.kept,
+            (storedExponent === 0 ? 0n : 1n << 52n) | (result & ((1n << 52n) - 1n)));
     }
     return found;
 }
@@ -175,6 +179,46 @@ for (const table of ['cases.json', 'boundary_cases.json']) {
         }
     });
 }
+
+// Products below the range that the tables above leave out: the only 1
+// below the round bit is the first or second bit that the shift moves out,
+// and 54 ones, which escape tininess only at 2^-1023, lie further down.
+test('the routine\'s steps below the range', () => {
+    const table = [
+        { name: 'sticky from the first bit out of 53', 'a-hex': '1e60020000000000', 'b-hex': '1e50000000000000' },
+        { name: 'sticky from the first of 2 bits out', 'a-hex': '1ff0000000000002', 'b-hex': '1ff0020000000000' },
+        { name: '54 ones at 2^-1031, tiny', a: '0x1.0000002p-513', b: '0x1.ffffffcp-518' },
+        { name: '54 ones at 2^-1023, tiny before rounding only', a: '0x1.0000002p-511', b: '0x1.ffffffcp-512' },
+    ].map((testCase) => ({ i: '1', j: '1', ...testCase }));
+    const found = oracle(table).flatMap((testCase) => traceMismatches(testCase).map((text) => `${testCase.name}: ${text}`));
+    assert.deepEqual(found, []);
+});
+
+// x86-64's NaNs, which the routine gives: the first NaN operand, quieted,
+// with its sign and payload; infinity times zero, the default NaN, with its
+// sign bit set; invalid for a signalling operand, either one.
+test('the routine\'s NaNs and their exceptions', () => {
+    const table = [
+        [0x7ff0000000000000n, 0xfff80000deadbeefn, 0xfff80000deadbeefn, []],
+        [0xfff80000deadbeefn, 0x7ff0000000000000n, 0xfff80000deadbeefn, []],
+        [0xfff0000000000000n, 0x7ff4000000000123n, 0x7ffc000000000123n, ['invalid']],
+        [0x7ff0000000000001n, 0x3ff0000000000000n, 0x7ff8000000000001n, ['invalid']],
+        [0x7ff8000000000001n, 0x7ff0000000000002n, 0x7ff8000000000001n, ['invalid']],
+        [0x0000000000000000n, 0xfff0000000000000n, 0xfff8000000000000n, ['invalid']],
+        [0x8000000000000000n, 0x7ff8000000000000n, 0x7ff8000000000000n, []],
+    ];
+    for (const [a, b, result, flags] of table) {
+        const steps = arithmetic.routineSteps(a, b);
+        assert.deepEqual([hex64(steps.result), steps.flags], [hex64(result), flags], `${hex64(a)} x ${hex64(b)}`);
+    }
+});
+
+// The module's steps are the routine's: the names of its `// Step: NAME.`
+// comments, in their order.
+test('the steps are named as the routine\'s comments name them', () => {
+    const routine = fs.readFileSync(path.join(__dirname, '..', '..', 'lesson', 'soft_multiply.cpp'), 'utf8');
+    assert.deepEqual(arithmetic.ROUTINE_STEPS, [...routine.matchAll(/\/\/ Step: (.+)\.$/gm)].map((match) => match[1]));
+});
 
 test('random operands of every size, and random products near overflow, subnormal ones and ties', () => {
     const found = oracle(['--random', '300']).flatMap((testCase) => [...mismatches(testCase),
