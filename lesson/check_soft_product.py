@@ -3,9 +3,10 @@
 
   check_soft_product.py SOFT_PRODUCT
       the helper program soft_product: its products of a table of cases and
-      of random pairs, read and printed in hex, against Python's exact
-      arithmetic rounded by the rules of IEEE 754, with NaNs as x86 makes them;
-      what it prints for two operands; what it refuses.
+      of random pairs, read and printed in hex, and the exceptions they raise,
+      against Python's exact arithmetic rounded by the rules of IEEE 754, with
+      NaNs and exceptions as x86-64 makes them; what it prints for two
+      operands, and their trace; what it refuses.
   check_soft_product.py --integer-only COMPILER NM SOURCE
       the routine's translation unit: it names no floating-point type, and
       it compiles with GCC for x86-64 with
@@ -14,6 +15,7 @@
       like, or ARM's __aeabi_dmul).
 """
 
+import itertools
 import math
 import os
 import random
@@ -25,7 +27,7 @@ import tempfile
 import unittest
 from fractions import Fraction
 
-from check_helpers import DOUBLE_CASES, parse, to_double
+from check_helpers import DOUBLE_CASES, parse, rounded, to_double
 
 SOFT_PRODUCT = None
 INTEGER_ONLY = None
@@ -55,6 +57,27 @@ def expected_bits(first, second):
     return bits(product if product != 0 else sign * 0.0)
 
 
+def expected_flags(first, second):
+    """The exceptions that x86-64 raises: invalid for a signalling NaN operand
+    or infinity times zero; overflow, always inexact; underflow for an inexact
+    result that is tiny after rounding, below 2^-1022 once rounded to 53 bits
+    with no bound on the exponent."""
+    a, b = double(first), double(second)
+    if math.isnan(a) or math.isnan(b):
+        signalling = [x for x in (first, second) if math.isnan(double(x)) and not x & QUIET_BIT]
+        return ["invalid"] if signalling else []
+    if math.isinf(a) or math.isinf(b):
+        return ["invalid"] if a == 0 or b == 0 else []
+    exact = abs(Fraction(a) * Fraction(b))
+    product = abs(to_double(exact))
+    if math.isinf(product):
+        return ["overflow", "inexact"]
+    if Fraction(product) == exact:
+        return []
+    tiny = rounded(exact, 53) < Fraction(2) ** -1022
+    return ["underflow", "inexact"] if tiny else ["inexact"]
+
+
 HEX_CASES = [(bits(parse(first)), bits(parse(second))) for _, first, second in DOUBLE_CASES] + [
     (0x7FF0000000000001, 0x3FF0000000000000),  # a signaling NaN, quieted
     (0x3FF0000000000000, 0xFFF80000DEADBEEF),  # a NaN's sign and payload kept
@@ -63,6 +86,10 @@ HEX_CASES = [(bits(parse(first)), bits(parse(second))) for _, first, second in D
     (0x0010000000000001, 0x3FE0000000000000),  # a subnormal tie, to even below
     (0x0010000000000003, 0x3FE0000000000000),  # a subnormal tie, to even above
     (0x3FF6A09E667F3BCC, 0x3FF6A09E667F3BCD),  # rounding carries into the exponent
+    (0x0010000000000000, 0x3FEFFFFFFFFFFFFF),  # tiny after rounding, rounded up to 2^-1022: underflow
+    (0x000FFFFFFFFFFFFF, 0x3FF0000000000001),  # tiny before rounding only: no underflow
+    (0x0010000000000000, 0x3FE0000000000000),  # tiny and exact: no underflow
+    (0xFFF4000000000000, 0x0000000000000000),  # a signalling NaN times zero
 ]
 
 
@@ -102,6 +129,62 @@ class SoftProductTest(unittest.TestCase):
             with self.subTest(first=f"{first:016x}", second=f"{second:016x}"):
                 self.assertEqual(line, f"{expected_bits(first, second):016x}")
 
+    def test_hex_flags_agree_with_exact_arithmetic(self):
+        pairs = HEX_CASES + random_pairs(4000)
+        result = run("--hex", "--flags", stdin="".join(f"{first:016x} {second:016x}\n" for first, second in pairs))
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        printed = result.stdout.splitlines()
+        self.assertEqual(len(printed), len(pairs))
+        for (first, second), line in zip(pairs, printed):
+            with self.subTest(first=f"{first:016x}", second=f"{second:016x}"):
+                flags = " ".join(expected_flags(first, second)) or "none"
+                self.assertEqual(line, f"{expected_bits(first, second):016x} {flags}")
+
+    def test_trace_of_one_pair_is_its_hex_trace_line(self):
+        """--trace A B shows, step by step, the fields of the one line that
+        --hex --trace prints for the same bits, and ends with the product."""
+        for first, second in [(3.0, 1.0000000000000007), (2.2250738585072014e-308, 0.9999999999999999),
+                              (1e308, 10.0), (math.inf, 0.0), (5e-324, 0.75)]:
+            with self.subTest(first=first, second=second):
+                shown = run("--trace", repr(first), repr(second))
+                line = run("--hex", "--trace", stdin=f"{bits(first):016x} {bits(second):016x}\n")
+                self.assertEqual((shown.returncode, shown.stderr, line.returncode, line.stderr), (0, "", 0, ""))
+                fields = dict(field.split("=") for field in line.stdout.split())
+                steps = [step for step in shown.stdout.splitlines() if step.startswith("Step: ")]
+                from_steps = {}
+                for step in steps:
+                    name, _, variables = step.removeprefix("Step: ").partition(". ")
+                    key = name.rstrip(".").lower().replace(",", "").replace(" ", "-")
+                    for variable in variables.split():
+                        if "=" in variable:
+                            from_steps[f"{key}.{variable.split('=')[0]}"] = variable.split("=")[1]
+                product = expected_bits(bits(first), bits(second))
+                flags = ",".join(expected_flags(bits(first), bits(second))) or "none"
+                self.assertEqual(fields, {**from_steps, "result": f"{product:016x}", "flags": flags})
+                last_lines = shown.stdout.splitlines()[-2:]
+                self.assertEqual([last_lines[0].split("  ")[0], last_lines[1]],
+                                 [f"soft_polsmos2 {product:016x}", f"exceptions    {flags.replace(',', ' ')}"])
+
+    def test_trace_follows_the_steps_of_a_tie(self):
+        """3 x (1 + 3 x 2^-52): the significands' product, 1.1000…0100|1 x 2^1,
+        lies half a step above an even last bit, so the routine keeps it."""
+        product = (3 << 51) * (1 << 52 | 3)
+        normalised = product << 1
+        result = run("--trace", "3", "1.0000000000000007")
+        self.assertEqual(result.stdout.splitlines()[2:13], [
+            "Step: Signs. sign=0",
+            "Step: Special operands. none",
+            "Step: Exponents. exponent=1",
+            f"Step: Significands multiplied. product={product:027x}",
+            f"Step: Normalise. product={normalised:027x} exponent=1",
+            f"Step: Cut. bits={normalised >> 42:016x}",
+            f"Step: Below the range. tiny=0 bits={normalised >> 42:016x} exponent=1",
+            f"Step: Guard, round and sticky. kept={normalised >> 53:014x} guard=1 round=0 sticky=0",
+            f"Step: Round. kept={normalised >> 53:014x} exponent=1",
+            "Step: Above the range. none",
+            f"Step: Encode. stored_exponent={1023 + 1}",
+        ])
+
     def test_shows_both_products(self):
         result = run("21.2", "412.123")
         product = bits(to_double(Fraction(21.2) * Fraction(412.123)))
@@ -124,12 +207,18 @@ class SoftProductTest(unittest.TestCase):
                                  f"{text} is out of a double's range: strtod reads it as {value}")
 
     def test_refuses_what_it_cannot_read(self):
-        usage = "usage: soft_product FIRST SECOND\n       soft_product --hex\n"
+        usage = "usage: soft_product [--trace] FIRST SECOND\n       soft_product --hex [--flags | --trace]\n"
         cases = [
             (["abc", "1"], "soft_product: not a number: abc\n"),
             (["1", "2x"], "soft_product: not a number: 2x\n"),
             (["1"], usage),
             (["--hex", "1"], "soft_product: not a number: --hex\n"),
+            (["--trace", "1"], usage),
+            (["--trace", "1", "x"], "soft_product: not a number: x\n"),
+            (["--flags", "1", "2"], usage),
+            (["--hex", "--flags", "--trace"], usage),
+            (["--hex", "--bits"], "soft_product: not a number: --hex\n"),
+            (["--flags", "--hex"], "soft_product: not a number: --flags\n"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
@@ -147,11 +236,14 @@ class SoftProductTest(unittest.TestCase):
             "3ff0000000000000",
             "",
         ]
-        for line in bad_lines:
-            with self.subTest(line=line):
-                result = run("--hex", stdin=f"{good}\n{line}\n{good}\n")
+        before = {(): "4000000000000000\n", ("--flags",): "4000000000000000 none\n",
+                  ("--trace",): "signs.sign=0 exponents.exponent=1 "}
+        for line, (options, printed) in itertools.product(bad_lines, before.items()):
+            with self.subTest(line=line, options=options):
+                result = run("--hex", *options, stdin=f"{good}\n{line}\n{good}\n")
                 message = f"soft_product: line 2 is not two doubles' bits, 16 hex digits each: {line}\n"
-                self.assertEqual((result.returncode, result.stdout, result.stderr), (2, "4000000000000000\n", message))
+                self.assertEqual((result.returncode, result.stderr), (2, message))
+                self.assertTrue(result.stdout.startswith(printed) and result.stdout.count("\n") == 1, result.stdout)
         result = run("--hex", stdin=good)
         self.assertEqual((result.returncode, result.stdout, result.stderr),
                          (2, "", f"soft_product: the last line has no line feed: {good}\n"))

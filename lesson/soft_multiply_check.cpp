@@ -1,9 +1,13 @@
 // Proves soft_polsmos2 against polsmos2, the machine's own multiplication, on
 // a table of the cases that IEEE 754 treats apart and on random pairs of
 // operands: the same bits for every product, and a NaN for a NaN, since
-// machines differ on a NaN's sign and payload. With --x86-nans, for an x86
-// processor, whose NaNs soft_polsmos2 copies, NaNs must have the same bits
-// too. (An emulator of x86 may choose another NaN than the processor does.)
+// machines differ on a NaN's sign and payload; but soft_polsmos2's NaN is
+// quiet by x86's rules, which it follows, on every machine. With --x86-nans,
+// for an x86 processor, whose NaNs soft_polsmos2 copies, NaNs must have the
+// same bits too. (An emulator of x86 may choose another NaN than the
+// processor does.) With --x86-flags, for an x86-64 processor, whose rules for
+// the exceptions soft_polsmos2 follows, the exceptions that fetestexcept
+// reports after polsmos2 must be the ones that soft_polsmos2 raises.
 //
 // The random operands are drawn so that subnormal products, products near
 // the largest double and ties are common: half of them with exponents that
@@ -12,7 +16,10 @@
 // doubles. std::mt19937_64's sequence is fixed by the C++ standard, so every
 // run and every target draws the same pairs.
 //
-// usage: soft_multiply_check PAIRS [--x86-nans]
+// With - for PAIRS, it compares the pairs of lines of standard input instead,
+// each two doubles' bits in 16 hex digits: the pairs of another test.
+//
+// usage: soft_multiply_check PAIRS|- [--x86-nans] [--x86-flags]
 
 #include "multiply.hpp"
 #include "soft_multiply.hpp"
@@ -20,17 +27,20 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -83,11 +93,25 @@ const std::array cases{
     Case{"two_nans", 0x7FF4000000000123, 0xFFF8000000000456},
     Case{"infinity_times_nan", 0x7FF0000000000000, 0x7FF8000000000099},
     Case{"zero_times_nan", 0x8000000000000000, 0x7FF0000000000077},
+    Case{"signaling_nan_with_payload_and_sign", 0xFFF00000DEADBEEF, 0xC000000000000000},
+    Case{"signaling_nan_second", 0x4000000000000000, 0x7FF0000000000002},
+    // Tiny before rounding only, where x86-64 raises no underflow.
+    Case{"rounds_up_to_normal_from_above_half", 0x000FFFFFFFFFFFFF, 0x3FF0000000000001},
+    // Subnormal products whose only 1 below the round bit is the first bit
+    // that the shift below the range moves out: the sticky bit alone decides.
+    Case{"subnormal_sticky_from_the_first_bit_out_of_53", 0x1E60020000000000, 0x1E50000000000000},
+    Case{"subnormal_sticky_from_the_first_bit_out_of_2", 0x1FF0000000000002, 0x1FF0020000000000},
 };
 
 bool is_nan(std::uint64_t bits)
 {
     return (bits & ~(std::uint64_t{1} << 63)) > 0x7FF0000000000000;
+}
+
+// Quiet as x86 has it, with bit 51 set; some machines read that bit otherwise.
+bool is_x86_quiet_nan(std::uint64_t bits)
+{
+    return is_nan(bits) && (bits & (std::uint64_t{1} << 51)) != 0;
 }
 
 std::uint64_t machine_product(std::uint64_t first, std::uint64_t second)
@@ -181,6 +205,43 @@ void count(Counts& counts, std::uint64_t first, std::uint64_t second, std::uint6
     counts.tie += is_tie(first_value, second_value) ? 1 : 0;
 }
 
+// The exceptions that polsmos2 raises here, as fetestexcept reports them.
+// Some machines, 32-bit ARM with soft float among them, report none.
+Exceptions machine_exceptions(std::uint64_t first, std::uint64_t second)
+{
+#if defined(FE_INVALID) && defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_INEXACT)
+    std::feclearexcept(FE_ALL_EXCEPT);
+    machine_product(first, second);
+    return {.invalid = std::fetestexcept(FE_INVALID) != 0,
+            .overflow = std::fetestexcept(FE_OVERFLOW) != 0,
+            .underflow = std::fetestexcept(FE_UNDERFLOW) != 0,
+            .inexact = std::fetestexcept(FE_INEXACT) != 0};
+#else
+    machine_product(first, second);
+    return {};
+#endif
+}
+
+constexpr bool has_exception_flags =
+#if defined(FE_INVALID) && defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_INEXACT)
+    true;
+#else
+    false;
+#endif
+
+std::string names(const Exceptions& raised)
+{
+    std::string text;
+    for (const auto& [name, is_raised] :
+         {std::pair{"invalid", raised.invalid}, std::pair{"overflow", raised.overflow},
+          std::pair{"underflow", raised.underflow}, std::pair{"inexact", raised.inexact}}) {
+        if (is_raised) {
+            text.append(text.empty() ? "" : " ").append(name);
+        }
+    }
+    return text.empty() ? "none" : text;
+}
+
 std::string hex(std::uint64_t bits)
 {
     std::array<char, 16> digits{};
@@ -192,18 +253,26 @@ std::string hex(std::uint64_t bits)
 // Compares the two routines' products, and prints the first few that differ.
 class Comparison {
 public:
-    explicit Comparison(bool x86_nans) : exact_nans(x86_nans) {}
+    Comparison(bool x86_nans, bool x86_flags) : exact_nans(x86_nans), flags(x86_flags) {}
 
     void compare(const char* name, std::uint64_t first, std::uint64_t second)
     {
-        const std::uint64_t soft = soft_polsmos2(first, second);
+        Exceptions soft_raised;
+        const std::uint64_t soft = soft_polsmos2_raising(first, second, soft_raised);
         const std::uint64_t machine = machine_product(first, second);
-        if (soft == machine || (!exact_nans && is_nan(soft) && is_nan(machine))) {
+        const bool same_bits = soft == machine || (!exact_nans && is_x86_quiet_nan(soft) && is_nan(machine));
+        const Exceptions machine_raised = flags ? machine_exceptions(first, second) : soft_raised;
+        if (same_bits && machine_raised == soft_raised) {
             return;
         }
         if (++differences <= shown) {
-            std::printf("%s: %s x %s: soft_polsmos2 %s, polsmos2 %s\n", name, hex(first).c_str(), hex(second).c_str(),
+            std::printf("%s: %s x %s: soft_polsmos2 %s, polsmos2 %s", name, hex(first).c_str(), hex(second).c_str(),
                         hex(soft).c_str(), hex(machine).c_str());
+            if (flags) {
+                std::printf("; raised: soft_polsmos2 %s, polsmos2 %s", names(soft_raised).c_str(),
+                            names(machine_raised).c_str());
+            }
+            std::printf("\n");
         }
     }
 
@@ -212,8 +281,49 @@ public:
 private:
     static constexpr int shown = 10;
     bool exact_nans;
+    bool flags;
     int differences = 0;
 };
+
+std::optional<std::uint64_t> hex_bits(std::string_view text)
+{
+    std::uint64_t bits = 0;
+    const auto [end, error] = std::from_chars(text.data(), std::to_address(text.end()), bits, 16);
+    if (text.size() != 16 || error != std::errc{} || end != std::to_address(text.end())) {
+        return std::nullopt;
+    }
+    return bits;
+}
+
+// The pairs of standard input, or none if a line is not one.
+std::optional<std::vector<std::array<std::uint64_t, 2>>> given_pairs()
+{
+    std::vector<std::array<std::uint64_t, 2>> pairs;
+    std::array<char, 64> line{};
+    while (std::fgets(line.data(), static_cast<int>(line.size()), stdin) != nullptr) {
+        const std::string_view text(line.data());
+        const auto first = hex_bits(text.substr(0, 16));
+        const auto second = hex_bits(text.substr(std::min<std::size_t>(text.size(), 17), 16));
+        if (text.size() != 34 || text[16] != ' ' || text[33] != '\n' || !first || !second) {
+            std::fprintf(stderr, "soft_multiply_check: line %zu is not two doubles' bits, 16 hex digits each\n",
+                         pairs.size() + 1);
+            return std::nullopt;
+        }
+        pairs.push_back({*first, *second});
+    }
+    return pairs;
+}
+
+int verdict(const Comparison& comparison, bool x86_nans, bool x86_flags)
+{
+    if (comparison.different() > 0) {
+        std::printf("soft_polsmos2 and polsmos2 differ on %d of them\n", comparison.different());
+        return 1;
+    }
+    std::printf("soft_polsmos2 gives polsmos2's bits for every one%s%s\n", x86_nans ? "" : ", NaNs as NaNs",
+                x86_flags ? ", and the exceptions that fetestexcept reports" : "");
+    return 0;
+}
 
 } // namespace
 
@@ -221,14 +331,38 @@ int main(int argc, char** argv)
 {
     const std::span arguments(argv, static_cast<std::size_t>(argc));
     long pairs = 0;
-    const bool x86_nans = arguments.size() == 3 && std::strcmp(arguments[2], "--x86-nans") == 0;
-    const std::string_view text = arguments.size() == 2 || x86_nans ? arguments[1] : "";
+    bool x86_nans = false;
+    bool x86_flags = false;
+    bool options_read = arguments.size() >= 2;
+    for (const char* option : arguments.subspan(std::min<std::size_t>(arguments.size(), 2))) {
+        const std::string_view name = option;
+        x86_nans = x86_nans || name == "--x86-nans";
+        x86_flags = x86_flags || name == "--x86-flags";
+        options_read = options_read && (name == "--x86-nans" || name == "--x86-flags");
+    }
+    const std::string_view text = options_read ? arguments[1] : "";
+    const bool from_input = text == "-";
     if (const auto [end, error] = std::from_chars(text.data(), std::to_address(text.end()), pairs);
-        error != std::errc{} || end != std::to_address(text.end()) || pairs < 0) {
-        std::fprintf(stderr, "usage: soft_multiply_check PAIRS [--x86-nans]\n");
+        !from_input && (error != std::errc{} || end != std::to_address(text.end()) || pairs < 0)) {
+        std::fprintf(stderr, "usage: soft_multiply_check PAIRS|- [--x86-nans] [--x86-flags]\n");
         return 2;
     }
-    Comparison comparison(x86_nans);
+    if (x86_flags && !has_exception_flags) {
+        std::fprintf(stderr, "soft_multiply_check: --x86-flags: this machine's <cfenv> names no exception flags\n");
+        return 2;
+    }
+    Comparison comparison(x86_nans, x86_flags);
+    if (from_input) {
+        const auto given = given_pairs();
+        if (!given) {
+            return 2;
+        }
+        for (const auto& [first, second] : *given) {
+            comparison.compare("given", first, second);
+        }
+        std::printf("%zu given pairs\n", given->size());
+        return verdict(comparison, x86_nans, x86_flags);
+    }
     for (const Case& edge : cases) {
         comparison.compare(edge.name, edge.first, edge.second);
     }
@@ -241,11 +375,9 @@ int main(int argc, char** argv)
     }
     std::printf("%d cases and %ld random pairs, with %ld subnormal products, %ld overflows and %ld ties above 2^-960\n",
                 static_cast<int>(cases.size()), pairs, counts.subnormal, counts.overflow, counts.tie);
-    if (comparison.different() > 0) {
-        std::printf("soft_polsmos2 and polsmos2 differ on %d of them\n", comparison.different());
+    if (verdict(comparison, x86_nans, x86_flags) != 0) {
         return 1;
     }
-    std::printf("soft_polsmos2 gives polsmos2's bits for every one%s\n", x86_nans ? "" : ", NaNs as NaNs");
     std::printf("polsmos2's NaNs here: infinity x 0 = %s, 1 x %s = %s\n",
                 hex(machine_product(0x7FF0000000000000, 0)).c_str(), hex(payload_nan).c_str(),
                 hex(machine_product(0x3FF0000000000000, payload_nan)).c_str());

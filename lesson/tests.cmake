@@ -1,6 +1,7 @@
 # The lesson's own tests, included by test/CMakeLists.txt: its helper programs
 # against Python's exact arithmetic (check_helpers.py, check_soft_product.py),
-# soft_polsmos2 against this build's polsmos2 (soft_multiply_check.cpp), and
+# soft_polsmos2 against this build's polsmos2 (soft_multiply_check.cpp) and
+# against the page's module (web/test/trace.test.cjs), and
 # doc/machines.md against the builds whose listings it shows (listings.py,
 # which says how the page is made).
 
@@ -28,12 +29,17 @@ if(can_run)
         set(pairs 100000)
     endif()
     # On an x86 processor, not an emulator of one, NaNs must have x86's bits.
-    set(nans "")
+    set(x86 "")
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|x86_64|AMD64)$"
        AND (NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine"))
-        set(nans --x86-nans)
+        set(x86 --x86-nans)
     endif()
-    add_test(NAME lesson.soft_multiply COMMAND lesson_soft_multiply_check ${pairs} ${nans})
+    # On an x86-64 processor, the machine's exceptions must be the routine's,
+    # whose rules are x86-64's.
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$" AND NOT CMAKE_CROSSCOMPILING)
+        list(APPEND x86 --x86-flags)
+    endif()
+    add_test(NAME lesson.soft_multiply COMMAND lesson_soft_multiply_check ${pairs} ${x86})
     set_tests_properties(lesson.soft_multiply PROPERTIES LABELS lesson)
 endif()
 
@@ -67,7 +73,19 @@ if(NOT CMAKE_CROSSCOMPILING)
     else()
         mulshow_add_skipped_test(lesson.integer_only "only GCC for x86-64 refuses every floating-point register")
     endif()
-    set_tests_properties(lesson.soft_product lesson.integer_only PROPERTIES LABELS lesson)
+    # The page's module against the routine, variable by variable, through
+    # soft_product's trace, and its exceptions against the machine's, through
+    # soft_multiply_check: web/test/trace.test.cjs.
+    find_program(MULSHOW_NODE_EXECUTABLE node)
+    if(NOT MULSHOW_NODE_EXECUTABLE)
+        message(FATAL_ERROR "lesson.trace needs Node.js: install Debian's nodejs")
+    endif()
+    add_test(NAME lesson.trace COMMAND "${MULSHOW_NODE_EXECUTABLE}" --test web/test/trace.test.cjs
+             WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+    set(helpers "MULSHOW_SOFT_PRODUCT=$<TARGET_FILE:lesson_soft_product>"
+                "MULSHOW_SOFT_MULTIPLY_CHECK=$<TARGET_FILE:lesson_soft_multiply_check>")
+    set_tests_properties(lesson.trace PROPERTIES ENVIRONMENT "${helpers}")
+    set_tests_properties(lesson.soft_product lesson.integer_only lesson.trace PROPERTIES LABELS lesson)
 endif()
 
 # The page shows each target as its own workflow builds it: a cross build, and

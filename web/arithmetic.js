@@ -24,6 +24,7 @@
     // gives; and the payload, the bits below a NaN's quiet bit.
     const MAGNITUDE = (1n << 63n) - 1n;
     const QUIET_NAN = 0x7ff8000000000000n;
+    const QUIET_BIT = 1n << 51n;
     const PAYLOAD = (1n << 51n) - 1n;
 
     const INT32_MIN = -(2n ** 31n);
@@ -521,6 +522,132 @@
         return { ...facts, leftBelowCut: bits, madeTie: /^10*$/.test(bits) && !exactTie };
     }
 
+    // A double with no bound on its exponent: where x86-64 looks for a tiny
+    // product, after rounding.
+    const UNBOUNDED_DOUBLE = { precision: 53, emin: null, emax: null };
+    const SMALLEST_NORMAL = finite(0, 1n, DOUBLE.emin);
+
+    // The exceptions that x86-64 raises for a product, from the operands'
+    // facts, the exact product and the result: invalid for a signalling NaN
+    // operand or infinity times zero; overflow, and inexact, for an infinite
+    // result of finite operands; inexact for a rounded product, and underflow
+    // with it for one that is tiny after rounding, below 2^-1022 once rounded
+    // to 53 bits with no bound on the exponent.
+    function exceptionFlags(a, b, exact, result) {
+        const signalling = (x) => x.kind === 'NaN' && (x.bits & QUIET_BIT) === 0n;
+        if (exact.kind === 'nan') {
+            return signalling(a) || signalling(b) || (a.kind !== 'NaN' && b.kind !== 'NaN') ? ['invalid'] : [];
+        }
+        if (exact.kind === 'inf') {
+            return [];
+        }
+        if (result.kind === 'inf') {
+            return ['overflow', 'inexact'];
+        }
+        const e = Math.min(exact.e, result.e);
+        if (signed(exact, e) === signed(result, e)) {
+            return [];
+        }
+        const rounded = roundValue({ ...exact, sign: 0 }, UNBOUNDED_DOUBLE, 'nearest');
+        const tiny = signed(rounded, e - 53) < signed(SMALLEST_NORMAL, e - 53);
+        return tiny ? ['underflow', 'inexact'] : ['inexact'];
+    }
+
+    // The steps of the lesson's soft_polsmos2, by the names of its comments,
+    // and its variables as each step leaves them, worked out as it works them
+    // out: for the page's steps, and for a test that compares the two. An
+    // exponent says where a significand's binary point stands, after bit k
+    // for a value of significand x 2^(exponent - k). Gives { steps, result,
+    // flags }: the steps taken, each { name, key, variables }, a wide value a
+    // BigInt and an exponent or a bit a Number; the product's bits; and the
+    // exceptions it raises, as realFacts names them.
+    const ROUTINE_STEPS = ['Signs', 'Special operands', 'Exponents', 'Significands multiplied', 'Normalise', 'Cut',
+        'Below the range', 'Guard, round and sticky', 'Round', 'Above the range', 'Encode'];
+    const stepKey = (name) => name.toLowerCase().replaceAll(',', '').replaceAll(' ', '-');
+    const FRACTION = (1n << 52n) - 1n;
+    const INFINITY_BITS = 0x7ffn << 52n;
+
+    // A finite double other than zero as significand x 2^(exponent - 52),
+    // its leading 1 at bit 52: a subnormal one shifted up to it.
+    function unpacked(bits) {
+        const { biased, fraction } = doubleFields(bits);
+        if (biased !== 0) {
+            return { significand: fraction | (1n << 52n), exponent: biased - BIAS };
+        }
+        const shift = 53 - bitLength(fraction);
+        return { significand: fraction << BigInt(shift), exponent: DOUBLE.emin - shift };
+    }
+
+    function routineSteps(aBits, bBits) {
+        const steps = [];
+        const step = (name, variables = {}) => steps.push({ name, key: stepKey(name), variables });
+        const sign = Number((aBits ^ bBits) >> 63n);
+        const signBit = BigInt(sign) << 63n;
+        step(ROUTINE_STEPS[0], { sign });
+        step(ROUTINE_STEPS[1]);
+        const special = specialCause(describeDouble(aBits), describeDouble(bBits));
+        const magnitudes = [aBits & MAGNITUDE, bBits & MAGNITUDE];
+        if (special === 'NaN operand') {
+            const nan = magnitudes[0] > INFINITY_BITS ? aBits : bBits;
+            const signalling = magnitudes.some((x) => x > INFINITY_BITS && (x & QUIET_BIT) === 0n);
+            return { steps, result: nan | QUIET_BIT, flags: signalling ? ['invalid'] : [] };
+        }
+        if (special === 'infinity times zero') {
+            return { steps, result: (1n << 63n) | QUIET_NAN, flags: ['invalid'] };
+        }
+        if (special !== null || magnitudes.includes(0n)) {
+            return { steps, result: signBit | (special === null ? 0n : INFINITY_BITS), flags: [] };
+        }
+        const multiplicand = unpacked(aBits);
+        const multiplier = unpacked(bBits);
+        let exponent = multiplicand.exponent + multiplier.exponent;
+        step(ROUTINE_STEPS[2], { exponent });
+        let product = multiplicand.significand * multiplier.significand;
+        step(ROUTINE_STEPS[3], { product });
+        if (product >> 105n !== 0n) {
+            exponent += 1;
+        } else {
+            product <<= 1n;
+        }
+        step(ROUTINE_STEPS[4], { product, exponent });
+        const withSticky = (high, low) => high | (low === 0n ? 0n : 1n);
+        let bits = withSticky(product >> 42n, product & ((1n << 42n) - 1n));
+        step(ROUTINE_STEPS[5], { bits });
+        const tiny = exponent < DOUBLE.emin && !(exponent === DOUBLE.emin - 1 && bits >> 10n === (1n << 54n) - 1n);
+        // Stryker disable next-line EqualityOperator: at -1022 the shift is by 0, and changes nothing.
+        if (exponent < DOUBLE.emin) {
+            const count = BigInt(DOUBLE.emin - exponent);
+            bits = withSticky(bits >> count, bits & ((1n << count) - 1n));
+            exponent = DOUBLE.emin;
+        }
+        step(ROUTINE_STEPS[6], { tiny: Number(tiny), bits, exponent });
+        let kept = bits >> 11n;
+        const guard = Number((bits >> 10n) & 1n);
+        const round = Number((bits >> 9n) & 1n);
+        const sticky = Number((bits & 0x1ffn) !== 0n);
+        step(ROUTINE_STEPS[7], { kept, guard, round, sticky });
+        const inexact = guard + round + sticky > 0;
+        const flags = inexact ? ['inexact'] : [];
+        if (inexact && tiny) {
+            flags.unshift('underflow');
+        }
+        if (guard === 1 && round + sticky + Number(kept & 1n) > 0) {
+            kept += 1n;
+        }
+        if (kept >> 53n !== 0n) {
+            kept >>= 1n;
+            exponent += 1;
+        }
+        step(ROUTINE_STEPS[8], { kept, exponent });
+        step(ROUTINE_STEPS[9]);
+        if (exponent > DOUBLE.emax) {
+            return { steps, result: signBit | INFINITY_BITS, flags: ['overflow', 'inexact'] };
+        }
+        const storedExponent = kept >> 52n === 0n ? 0 : exponent + BIAS;
+        step(ROUTINE_STEPS[10], { stored_exponent: storedExponent });
+        return { steps, result: signBit | (BigInt(storedExponent) << 52n) | (kept & FRACTION), flags };
+    }
+
     // Everything that happens to the product of two doubles, given as their
     // 64 bits, worked out once: every figure and every sentence of the page
     // about the real product comes from this record.
@@ -544,6 +671,9 @@
     //   belowNormal     the exact product is not 0 and below 2^-1022
     //   line            the number line: neighbours, steps, marks
     //   x87, float      the results of rounding twice, and of floats
+    //   flags           the IEEE 754 exceptions that x86-64 raises for the
+    //                   product: an array of their names, in the order
+    //                   invalid, overflow, underflow, inexact; [] for none
     function realFacts(aBits, bBits) {
         const a = operandFacts(aBits);
         const b = operandFacts(bBits);
@@ -557,6 +687,7 @@
             direction: 'none',
             carry: 'none', overflow: 'none', belowNormal: false, line: null,
             float: toFloat(exactProduct(toFloat(a.value), toFloat(b.value))),
+            flags: exceptionFlags(a, b, exact, result),
         };
         let cut = null;
         let exactTie;
@@ -599,7 +730,8 @@
         DOUBLE, FLOAT, X87, BIAS, finite, infinity, notANumber, isZero, bitLength, round, roundValue, doubleFields,
         decodeDouble, encodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText, exactProduct,
         exactDecimal, printfThreeDecimals, signed, parseReal, parseInteger, binary, hex64, significand,
-        multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts,
+        multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts, ROUTINE_STEPS,
+        routineSteps,
     };
     globalThis.mulshowArithmetic = arithmetic;
     // Stryker disable next-line all: how Node.js loads the script, not what it works out.

@@ -2,7 +2,8 @@
 // (arithmetic.js) with its Node.js tests, run from the top of the repository
 // by the mutation workflow. Stryker 9.6.1 runs on Node.js 20; its command
 // runner runs the tests with node --test. Only the scripts and their tests
-// are copied into Stryker's sandbox, not build/. A mutant that cannot change
+// are copied into Stryker's sandbox, not build/, and the lesson's routine,
+// whose steps the module names. A mutant that cannot change
 // any result is marked beside the code, with the reason, by a
 // `// Stryker disable` comment.
 'use strict';
@@ -12,7 +13,8 @@ module.exports = {
     testRunner: 'command',
     // One file after the other: a mutant that the first kills costs no more.
     commandRunner: { command: 'node web/test/arithmetic.test.cjs && node web/test/wording.test.cjs' },
-    ignorePatterns: ['/*', '!/web', '/web/*', '!/web/arithmetic.js', '!/web/wording.js', '!/web/test'],
+    ignorePatterns: ['/*', '!/web', '/web/*', '!/web/arithmetic.js', '!/web/wording.js', '!/web/test', '!/lesson',
+        '/lesson/*', '!/lesson/soft_multiply.cpp'],
     tempDirName: 'build/mutation/stryker-tmp',
     reporters: ['clear-text', 'progress-append-only'],
     clearTextReporter: { allowColor: false, logTests: false },

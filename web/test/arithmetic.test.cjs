@@ -10,13 +10,15 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const { describe, test } = require('node:test');
 const arithmetic = require('../arithmetic.js');
 const { oracle } = require('./oracle.cjs');
 
 const {
     DOUBLE, realFacts, integerFacts, parseReal, parseInteger, exactDecimal, printfThreeDecimals, roundValue, hex64,
-    shortSteps, decodeDouble, operandText, shortestText, nextDouble, flip, nextInteger, bitsOfNumber,
+    shortSteps, decodeDouble, operandText, shortestText, nextDouble, flip, nextInteger, bitsOfNumber, finite,
 } = arithmetic;
 
 // A case's real operand, as the page reads it: text, or 64 bits in hex.
@@ -78,6 +80,7 @@ function factsByOracleNames(facts) {
         x87_below_cut: facts.x87.leftBelowCut, gap_case: facts.gapCase,
         rounding_case: facts.roundingCase, direction: facts.direction, overflow: facts.overflow,
         below_normal: facts.belowNormal, carry: facts.carry, x87, x87_made_tie: facts.x87.madeTie,
+        flags: facts.flags,
     };
 }
 
@@ -101,7 +104,7 @@ function mismatches(testCase) {
         }
     }
     for (const [name, value] of Object.entries(factsByOracleNames(facts))) {
-        if (value !== testCase.facts[name]) {
+        if (JSON.stringify(value) !== JSON.stringify(testCase.facts[name])) {
             found.push(`the fact ${name} is ${JSON.stringify(value)}, not ${JSON.stringify(testCase.facts[name])}`);
         }
     }
@@ -116,17 +119,110 @@ function mismatches(testCase) {
     return found;
 }
 
+// Every mismatch between the lesson's routine as the module traces it and
+// the oracle's figures and facts: its product, its exceptions, its guard,
+// round and sticky bits, its tiny product, and the exact product that its
+// significands and exponents stand for, whose binary point follows bit 104
+// before the step "Normalise" and bit 105 after it.
+function traceMismatches(testCase) {
+    const facts = realFacts(operandBits(testCase, 'a'), operandBits(testCase, 'b'));
+    const { steps, result, flags } = arithmetic.routineSteps(facts.a.bits, facts.b.bits);
+    const found = [];
+    const text = (value) => JSON.stringify(value, (_, item) => (typeof item === 'bigint' ? `${item}n` : item));
+    const expect = (what, value, expected) => {
+        if (text(value) !== text(expected)) {
+            found.push(`${what} is ${text(value)}, not ${text(expected)}`);
+        }
+    };
+    const productHex = testCase.expected['product-hex'];
+    if (testCase.patterns.includes('product-hex')) {
+        expect('the result matches /^' + productHex + '$/', new RegExp(`^${productHex}$`).test(hex64(result)), true);
+    } else {
+        expect('the result', hex64(result), productHex);
+    }
+    expect('the exceptions', flags, testCase.facts.flags);
+    expect('the steps', steps.map((step) => step.name),
+        arithmetic.ROUTINE_STEPS.slice(0, testCase.facts.special !== null || facts.exact.m === 0n ? 2
+            : testCase.facts.overflow === 'none' ? 11 : 10));
+    const variables = Object.fromEntries(steps.map((step) => [step.key, step.variables]));
+    expect('the sign', variables.signs.sign, Number(facts.a.bits >> 63n) ^ Number(facts.b.bits >> 63n));
+    if (variables.exponents === undefined) {
+        return found;
+    }
+    const magnitude = { ...facts.exact, sign: 0 };
+    const worth = (significand, exponent, point) => exactDecimal(finite(0, significand, exponent - point));
+    expect('the significands\' product', worth(variables['significands-multiplied'].product,
+        variables.exponents.exponent, 104), exactDecimal(magnitude));
+    expect('the normalised product', worth(variables.normalise.product, variables.normalise.exponent, 105),
+        exactDecimal(magnitude));
+    expect('its leading 1', variables.normalise.product >> 105n, 1n);
+    expect('the cut', variables.cut.bits >> 11n, variables.normalise.product >> 53n);
+    const bitsBelow = variables['guard-round-and-sticky'];
+    expect('guard, round and sticky', [bitsBelow.guard, bitsBelow.round, bitsBelow.sticky].map(String),
+        ['guard-bit', 'round-bit', 'sticky-bit'].map((id) => testCase.expected[id]));
+    expect('tiny', variables['below-the-range'].tiny === 1, testCase.facts.flags.includes('underflow')
+        || (testCase.facts.gap_case === 'exact' && testCase.facts.below_normal));
+    if (variables.encode !== undefined) {
+        const storedExponent = Number((result >> 52n) & 0x7ffn);
+        expect('the stored exponent', variables.encode.stored_exponent, storedExponent);
+        expect('the kept bits, rounded', variables.round.kept,
+            (storedExponent === 0 ? 0n : 1n << 52n) | (result & ((1n << 52n) - 1n)));
+    }
+    return found;
+}
+
 for (const table of ['cases.json', 'boundary_cases.json']) {
     describe(table, () => {
         for (const testCase of oracle(table)) {
             test(testCase.name, () => assert.deepEqual(mismatches(testCase), []));
+            test(`${testCase.name}: the routine's steps`, () => assert.deepEqual(traceMismatches(testCase), []));
         }
     });
 }
 
+// Products below the range that the tables above leave out: the only 1
+// below the round bit is the first or second bit that the shift moves out,
+// and 54 ones, which escape tininess only at 2^-1023, lie further down.
+test('the routine\'s steps below the range', () => {
+    const table = [
+        { name: 'sticky from the first bit out of 53', 'a-hex': '1e60020000000000', 'b-hex': '1e50000000000000' },
+        { name: 'sticky from the first of 2 bits out', 'a-hex': '1ff0000000000002', 'b-hex': '1ff0020000000000' },
+        { name: '54 ones at 2^-1031, tiny', a: '0x1.0000002p-513', b: '0x1.ffffffcp-518' },
+        { name: '54 ones at 2^-1023, tiny before rounding only', a: '0x1.0000002p-511', b: '0x1.ffffffcp-512' },
+    ].map((testCase) => ({ i: '1', j: '1', ...testCase }));
+    const found = oracle(table).flatMap((testCase) => traceMismatches(testCase).map((text) => `${testCase.name}: ${text}`));
+    assert.deepEqual(found, []);
+});
+
+// x86-64's NaNs, which the routine gives: the first NaN operand, quieted,
+// with its sign and payload; infinity times zero, the default NaN, with its
+// sign bit set; invalid for a signalling operand, either one.
+test('the routine\'s NaNs and their exceptions', () => {
+    const table = [
+        [0x7ff0000000000000n, 0xfff80000deadbeefn, 0xfff80000deadbeefn, []],
+        [0xfff80000deadbeefn, 0x7ff0000000000000n, 0xfff80000deadbeefn, []],
+        [0xfff0000000000000n, 0x7ff4000000000123n, 0x7ffc000000000123n, ['invalid']],
+        [0x7ff0000000000001n, 0x3ff0000000000000n, 0x7ff8000000000001n, ['invalid']],
+        [0x7ff8000000000001n, 0x7ff0000000000002n, 0x7ff8000000000001n, ['invalid']],
+        [0x0000000000000000n, 0xfff0000000000000n, 0xfff8000000000000n, ['invalid']],
+        [0x8000000000000000n, 0x7ff8000000000000n, 0x7ff8000000000000n, []],
+    ];
+    for (const [a, b, result, flags] of table) {
+        const steps = arithmetic.routineSteps(a, b);
+        assert.deepEqual([hex64(steps.result), steps.flags], [hex64(result), flags], `${hex64(a)} x ${hex64(b)}`);
+    }
+});
+
+// The module's steps are the routine's: the names of its `// Step: NAME.`
+// comments, in their order.
+test('the steps are named as the routine\'s comments name them', () => {
+    const routine = fs.readFileSync(path.join(__dirname, '..', '..', 'lesson', 'soft_multiply.cpp'), 'utf8');
+    assert.deepEqual(arithmetic.ROUTINE_STEPS, [...routine.matchAll(/\/\/ Step: (.+)\.$/gm)].map((match) => match[1]));
+});
+
 test('random operands of every size, and random products near overflow, subnormal ones and ties', () => {
-    const found = oracle(['--random', '300']).flatMap(
-        (testCase) => mismatches(testCase).map((mismatch) => `${testCase.a} x ${testCase.b}: ${mismatch}`));
+    const found = oracle(['--random', '300']).flatMap((testCase) => [...mismatches(testCase),
+        ...traceMismatches(testCase)].map((mismatch) => `${testCase.a} x ${testCase.b}: ${mismatch}`));
     assert.deepEqual(found, []);
 });
 

@@ -314,6 +314,26 @@ def floor_log2(magnitude):
     return exponent - 1 if Fraction(2) ** exponent > magnitude else exponent
 
 
+def exception_flags(a, b):
+    """The IEEE 754 exceptions that x86-64 raises for the product, in the order invalid, overflow,
+    underflow, inexact: invalid for a signalling NaN operand (bit 51 clear) or infinity times zero;
+    overflow, and inexact, for a product past the largest double; inexact for a rounded product, and
+    underflow with it for one that is tiny after rounding, below 2^-1022 once rounded to 53 bits with
+    no bound on the exponent."""
+    if math.isnan(a) or math.isnan(b):
+        signalling = [x for x in (a, b) if math.isnan(x) and not bits_of(x) >> 51 & 1]
+        return ["invalid"] if signalling else []
+    if special_product(a, b) is not None:
+        return ["invalid"] if math.isnan(special_product(a, b)) else []
+    exact = abs(Fraction(a) * Fraction(b))
+    product = a * b
+    if math.isinf(product):
+        return ["overflow", "inexact"]
+    if abs(Fraction(product)) == exact:
+        return []
+    return ["underflow", "inexact"] if round_fraction(exact, 53) < Fraction(SMALLEST_NORMAL) else ["inexact"]
+
+
 def product_facts(a, b):
     """What happens to the product of two doubles, from exact fractions, for the page's words:
     the kind of each operand and of the result; where the exact product lies in the gap between the
@@ -322,12 +342,13 @@ def product_facts(a, b):
     way it rounds (none, towards zero, away from zero); whether it overflows before rounding or only
     after; whether it lies below the normal range; whether rounding carries into one more bit; and
     x87's path: what it gives beside polsmos2, the bits that its first rounding leaves below the double's
-    cut, and whether that made a tie. A product of a NaN or an infinity has its cause in "special"."""
+    cut, and whether that made a tie. A product of a NaN or an infinity has its cause in "special". And
+    the exceptions that it raises, in "flags" (see exception_flags)."""
     product = a * b
     facts = {"a_kind": kind_and_exponent(a)[0], "b_kind": kind_and_exponent(b)[0],
              "product_kind": kind_and_exponent(product)[0], "special": None, "gap_case": None,
              "rounding_case": None, "direction": "none", "overflow": "none", "below_normal": False, "carry": "none",
-             "x87": "same", "x87_below_cut": "", "x87_made_tie": False}
+             "x87": "same", "x87_below_cut": "", "x87_made_tie": False, "flags": exception_flags(a, b)}
     if special_product(a, b) is not None:
         facts["special"] = ("NaN operand" if math.isnan(a) or math.isnan(b) else
                             "infinity times zero" if a == 0 or b == 0 else "infinite operand")
