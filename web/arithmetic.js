@@ -548,9 +548,15 @@
         if (signed(exact, e) === signed(result, e)) {
             return [];
         }
+        return tinyAfterRounding(exact) ? ['underflow', 'inexact'] : ['inexact'];
+    }
+
+    // Whether a finite product other than zero is tiny after rounding: below
+    // 2^-1022 once rounded to 53 bits with no bound on its exponent.
+    function tinyAfterRounding(exact) {
         const rounded = roundValue({ ...exact, sign: 0 }, UNBOUNDED_DOUBLE, 'nearest');
-        const tiny = signed(rounded, e - 53) < signed(SMALLEST_NORMAL, e - 53);
-        return tiny ? ['underflow', 'inexact'] : ['inexact'];
+        const e = Math.min(rounded.e, SMALLEST_NORMAL.e);
+        return signed(rounded, e) < signed(SMALLEST_NORMAL, e);
     }
 
     // The steps of the lesson's soft_polsmos2, by the names of its comments,
@@ -668,7 +674,10 @@
     //   carry           none, into one more bit, or out of the 53 bits
     //   overflow        none, before rounding (the exact product is 2^1024
     //                   or more) or after rounding (rounding reaches 2^1024)
-    //   belowNormal     the exact product is not 0 and below 2^-1022
+    //   belowNormal     the exact product is not 0 and below 2^-1022: tiny
+    //                   before rounding
+    //   tinyAfterRounding  the exact product is not 0, and below 2^-1022
+    //                   once rounded to 53 bits with no bound on its exponent
     //   line            the number line: neighbours, steps, marks
     //   x87, float      the results of rounding twice, and of floats
     //   flags           the IEEE 754 exceptions that x86-64 raises for the
@@ -685,7 +694,7 @@
             a, b, sign: a.sign ^ b.sign, special: specialCause(a, b), exact, result, resultBits,
             resultKind: describeDouble(resultBits).kind, steps: null, gapCase: null, roundingCase: null,
             direction: 'none',
-            carry: 'none', overflow: 'none', belowNormal: false, line: null,
+            carry: 'none', overflow: 'none', belowNormal: false, tinyAfterRounding: false, line: null,
             float: toFloat(exactProduct(toFloat(a.value), toFloat(b.value))),
             flags: exceptionFlags(a, b, exact, result),
         };
@@ -710,6 +719,7 @@
             facts.carry = facts.direction !== 'away from zero' || bitLength(steps.rounded) === keptBits ? 'none'
                 : keptBits === DOUBLE.precision ? 'out of the 53 bits' : 'into one more bit';
             facts.belowNormal = nonzero && steps.top < DOUBLE.emin;
+            facts.tinyAfterRounding = nonzero && tinyAfterRounding(exact);
         }
         facts.x87 = x87Facts(exact, result, cut, exactTie);
         if (facts.special === null && facts.overflow !== 'before rounding') {

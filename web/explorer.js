@@ -14,8 +14,8 @@
         nextInteger, realFacts, integerFacts,
     } = mulshowArithmetic;
     const {
-        decodedText, signsText, significandsText, decisionText, rangeText, x87Text, summaryText, lineEndLabels,
-        nanNote, wrapText,
+        decodedText, signsText, significandsText, decisionText, rangeText, flagsText, x87Text, summaryText,
+        lineEndLabels, nanNote, wrapText,
     } = mulshowWording;
 
     const element = (id) => document.getElementById(id);
@@ -294,6 +294,10 @@
         showDigits('real-above', exactDecimal(roundValue(exact, DOUBLE, 'up')));
         showDigits('real-product', exactDecimal(product));
         show('real-glance', shortestText(productBits));
+        const flags = facts.flags.length === 0 ? 'none' : facts.flags.join(' ');
+        show('real-flags', flags);
+        show('real-flags-glance', flags);
+        show('step-flags', flagsText(facts));
         showBits('product-bits', doubleRuns(productBits));
         show('product-hex', hex64(productBits));
         const result = { ...describeDouble(productBits), bits: productBits };

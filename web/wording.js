@@ -75,7 +75,8 @@
             return 'A zero operand: the product is zero, and exact.';
         }
         if (facts.overflow === 'before rounding') {
-            return `The exact product is 2^1024 or more before any rounding, beyond ${LARGEST}: whatever the bits ` +
+            return `The exact product's magnitude is 2^1024 or more before any rounding, beyond ${LARGEST}: ` +
+                'whatever the bits ' +
                 'below the cut are, no rounding brings it back, and it overflows.';
         }
         const text = {
@@ -101,11 +102,13 @@
     function rangeText(facts) {
         const { steps } = facts;
         if (facts.overflow === 'before rounding') {
-            return `Overflow: the exact product is 2^1024 or more before rounding, beyond ${LARGEST}, so the result ` +
+            return `Overflow: the exact product's magnitude is 2^1024 or more before rounding, beyond ${LARGEST}, so ` +
+                'the result ' +
                 'is an infinity of the product\'s sign.';
         }
         if (facts.overflow === 'after rounding') {
-            return `Overflow: the exact product is below 2^1024, but rounded it reaches 2^1024, beyond ${LARGEST}, ` +
+            return `Overflow: the exact product's magnitude is below 2^1024, but rounded it reaches 2^1024, beyond ` +
+                `${LARGEST}, ` +
                 'so the result is an infinity of the product\'s sign.';
         }
         if (steps.p === 0n) {
@@ -114,22 +117,59 @@
         if (!facts.belowNormal) {
             return 'Neither overflow nor underflow: the product is within the range of normal doubles.';
         }
-        const below = `the product's first 1 is at 2^${steps.top}, below ${SMALLEST_NORMAL}`;
+        return `${tininessText(facts)} ${belowNormalText(facts)}`;
+    }
+
+    // IEEE 754's tininess, both ways, and the underflow that x86-64 raises
+    // for a product below the normal range.
+    function tininessText(facts) {
+        const after = facts.tinyAfterRounding
+            ? 'it is still below 2^-1022: tiny after rounding too'
+            : 'it is 2^-1022: not tiny after rounding';
+        const raised = facts.flags.includes('underflow') ? 'underflow is raised' : 'underflow is not raised';
+        return `Tiny before rounding: the exact product's magnitude is below 2^-1022. Rounded to 53 bits with no ` +
+            `bound on its exponent, ${after}. x86-64 looks for tininess after rounding, and raises underflow only ` +
+            `for a tiny result that is inexact: ${raised}.`;
+    }
+
+    // Where a product below the normal range lands.
+    function belowNormalText(facts) {
+        const { steps } = facts;
+        const below = `The product's first 1 is at 2^${steps.top}, below ${SMALLEST_NORMAL}`;
         if (facts.resultKind === 'zero') {
             return facts.roundingCase === 'tie'
-                ? 'Underflow: the product is exactly half the smallest subnormal double, 2^-1074: a tie, settled to ' +
-                  'even, which is zero.'
-                : 'Underflow: the product is below half the smallest subnormal double, 2^-1074, and rounds to zero.';
+                ? 'The product is exactly half the smallest subnormal double, 2^-1074: a tie, settled to even, ' +
+                  'which is zero.'
+                : 'The product is below half the smallest subnormal double, 2^-1074, and rounds to zero.';
         }
         if (facts.resultKind === 'normal') {
-            return `No underflow in the end: ${below}, so the cut was at 2^-1074, but rounding up carries it to ` +
-                '2^-1022: the result is the smallest normal double.';
+            return `${below}, so the cut was at 2^-1074, but rounding carries ${facts.sign ? 'its magnitude' : 'it'} ` +
+                `to 2^-1022: the result is ${facts.sign ? 'the negative of ' : ''}the smallest normal double.`;
         }
-        const kept = `keeps only the bits down to 2^-1074, ${steps.top + 1075} of them`;
         return facts.roundingCase === 'exact'
-            ? `Below the normal range, but exact: ${below}: the result is subnormal, and ${kept}, which hold ` +
-              'the whole product: nothing is lost.'
-            : `Underflow: ${below}: the result is subnormal, and ${kept}, so bits are lost below the cut.`;
+            ? `${below}: the result is subnormal, and keeps only the bits down to 2^-1074, which hold the whole ` +
+              'product: nothing is lost.'
+            : `${below}: the result is subnormal, and keeps only the bits down to 2^-1074, so bits are lost below ` +
+              'the cut.';
+    }
+
+    // The exceptions step: each exception raised, with its cause, or why none is.
+    function flagsText(facts) {
+        const causes = {
+            invalid: facts.special === 'infinity times zero' ? 'infinity times zero has no value'
+                : 'a signalling NaN operand',
+            overflow: 'the product\'s magnitude, rounded to 53 bits, is 2^1024 or more, beyond the largest double',
+            underflow: 'the product is tiny after rounding and inexact',
+            inexact: 'the result is not the exact product',
+        };
+        if (facts.flags.length === 0) {
+            const why = {
+                'NaN operand': 'a quiet NaN operand gives a NaN quietly',
+                'infinite operand': 'an infinity times a number other than zero is exactly an infinity',
+            }[facts.special] ?? 'the result is the exact product';
+            return `No exception is raised: ${why}.`;
+        }
+        return facts.flags.map((flag) => `${flag[0].toUpperCase()}${flag.slice(1)}: ${causes[flag]}.`).join(' ');
     }
 
     // x87's first rounding, to 64 bits, and what it leaves below the double's cut.
@@ -171,7 +211,8 @@
             return 'An infinite operand gives an infinite product: there is nothing to round.' + x87Sentence(facts);
         }
         if (facts.overflow === 'before rounding') {
-            return `The exact product is 2^1024 or more, beyond the largest double: overflow, polsmos2 returns ` +
+            return `The exact product's magnitude is 2^1024 or more, beyond the largest double: overflow, polsmos2 ` +
+                'returns ' +
                 `${sign}inf.${x87Sentence(facts)}`;
         }
         if (facts.roundingCase === 'exact') {
@@ -183,7 +224,8 @@
             : 'Rounded once, to the nearer double:';
         const overflow = facts.overflow === 'after rounding' ? ', infinity: overflow' : '';
         const normal = facts.belowNormal && facts.resultKind === 'normal'
-            ? ' It lay below 2^-1022, and rounding brings it up to 2^-1022, a normal double.' : '';
+            ? ` It lay below 2^-1022, and rounding carries ${facts.sign ? 'its magnitude' : 'it'} to 2^-1022, a ` +
+              'normal double.' : '';
         return `${how} polsmos2 returns the one ${facts.line.chosen}${overflow}.${subnormal}${normal}` +
             x87Sentence(facts);
     }
@@ -211,8 +253,8 @@
     }
 
     const wording = {
-        decodedText, signsText, significandsText, decisionText, rangeText, x87Text, summaryText, lineEndLabels,
-        nanNote, wrapText,
+        decodedText, signsText, significandsText, decisionText, rangeText, flagsText, x87Text, summaryText,
+        lineEndLabels, nanNote, wrapText,
     };
     globalThis.mulshowWording = wording;
     // Stryker disable next-line all: how Node.js loads the script, not what it says.

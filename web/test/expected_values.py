@@ -231,7 +231,9 @@ def real_values(a, b):
         "product-bits": double_bits(product),
         "product-hex": format(bits_of(product), "016x"),
         "real-printf": special_text(product) if not math.isfinite(product) else "%.3f" % product,
+        "real-flags": " ".join(exception_flags(a, b)) or "none",
     }
+    values["real-flags-glance"] = values["real-flags"]
     for name, x in (("a", a), ("b", b), ("product", product)):
         values[f"{name}-kind"], values[f"{name}-exponent"] = kind_and_exponent(x)
     a_float, b_float = float32_of_double(a), float32_of_double(b)

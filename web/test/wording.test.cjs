@@ -27,6 +27,7 @@ function sentences(facts) {
         'step-significands': finite ? wording.significandsText(facts) : '',
         'step-decision': finite ? wording.decisionText(facts) : '',
         'step-range': finite ? wording.rangeText(facts) : '',
+        'step-flags': wording.flagsText(facts),
         'step-x87': wording.x87Text(facts),
         'rounding-summary': wording.summaryText(facts),
         'below-label': labels.below, 'above-label': labels.above,
@@ -52,6 +53,43 @@ describe('the words a learner reads', () => {
         assert.match(wording.decodedText(b), /= 1023 − 997,/);
         assert.match(wording.signsText(factsOfText('0.1', '1e-300')), /Exponents: -4 − 997 = -1001\./);
         assert.match(wording.decodedText(factsOfText('2', '1').a), /= 1023 \+ 1,/);
+    });
+
+    test('underflow is IEEE 754\'s exception, raised as x86-64 raises it, and tininess is told both ways', () => {
+        const table = [
+            ['2.2250738585072014e-308', '0.9999999999999999',
+                [/tiny after rounding too/, /underflow is raised/, /the result is the smallest normal double\.$/]],
+            ['2.2250738585072009e-308', '1.0000000000000002',
+                [/it is 2\^-1022: not tiny after rounding/, /underflow is not raised/]],
+            ['-2.2250738585072009e-308', '1.0000000000000002',
+                [/carries its magnitude to 2\^-1022: the result is the negative of the smallest normal double\.$/]],
+            ['4e-320', '0.5', [/tiny after rounding too/, /underflow is not raised/, /nothing is lost/]],
+        ];
+        for (const [a, b, words] of table) {
+            const text = wording.rangeText(factsOfText(a, b));
+            words.forEach((pattern) => assert.match(text, pattern, `${a} × ${b}`));
+        }
+    });
+
+    test('a negative product\'s overflow and rounding are told by its magnitude', () => {
+        assert.match(wording.rangeText(factsOfText('-1e308', '10')), /magnitude is 2\^1024 or more before rounding/);
+        assert.match(wording.summaryText(factsOfText('-2.2250738585072014e-308', '0.9999999999999999')),
+            /rounding carries its magnitude to 2\^-1022/);
+    });
+
+    test('the exceptions raised, each with its cause', () => {
+        const table = [
+            ['inf', '0', /^Invalid: infinity times zero has no value\.$/],
+            ['1e308', '10', /^Overflow: .* Inexact: the result is not the exact product\.$/],
+            ['3', '4', /^No exception is raised: the result is the exact product\.$/],
+            ['nan', '2', /^No exception is raised: a quiet NaN operand gives a NaN quietly\.$/],
+            ['-inf', '2', /^No exception is raised: an infinity times a number other than zero is exactly an/],
+        ];
+        for (const [a, b, words] of table) {
+            assert.match(wording.flagsText(factsOfText(a, b)), words, `${a} × ${b}`);
+        }
+        assert.match(wording.flagsText(realFacts(0x7ff0000000000001n, 0x3ff0000000000000n)),
+            /^Invalid: a signalling NaN operand\.$/);
     });
 
     test('one place, and many places', () => {
