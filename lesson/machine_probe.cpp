@@ -130,6 +130,25 @@ void probe(const char* title, Multiply multiply)
     }
 }
 
+#if defined(__x86_64__)
+// The x87 unit, in one fixed sequence of instructions, since which operand a
+// compiler loads first, or takes from memory, decides which of two NaNs comes
+// out: each operand loaded into an 80-bit register (a signalling NaN is
+// quieted there), the two multiplied to a 64-bit significand, and the product
+// stored as a double, rounded a second time.
+double x87_product(double first, double second)
+{
+    double product = 0;
+    asm volatile("fldl %1\n\t"
+                 "fldl %2\n\t"
+                 "fmulp\n\t"
+                 "fstpl %0"
+                 : "=m"(product)
+                 : "m"(first), "m"(second));
+    return product;
+}
+#endif
+
 } // namespace
 
 int main()
@@ -138,12 +157,7 @@ int main()
                                                   : "invalid overflow underflow inexact, as fetestexcept reports them");
     probe("polsmos2:", polsmos2);
 #if defined(__x86_64__)
-    // The x87 unit: each operand loaded into an 80-bit register, multiplied
-    // to a 64-bit significand, then stored as a double, rounded a second time.
-    probe("x87, rounding to 64 bits and then to a double:", [](double first, double second) {
-        const volatile long double product = static_cast<long double>(first) * static_cast<long double>(second);
-        return static_cast<double>(product);
-    });
+    probe("x87, rounding to 64 bits and then to a double:", x87_product);
 #endif
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
