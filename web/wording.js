@@ -7,6 +7,7 @@
 
 (function () {
     const SMALLEST_NORMAL = 'the smallest normal double, 2^-1022';
+    const X87_SIGNIFICAND_BITS = 64;
     const LARGEST = 'the largest double, 1.111…1 × 2^1023';
 
     // A sum of two numbers as a learner writes it: 1023 − 4, not 1023 + -4.
@@ -39,7 +40,11 @@
 
     function signsText(facts) {
         const { a, b, sign } = facts;
-        return `Signs: ${a.sign} xor ${b.sign} = ${sign}, a ${sign ? 'negative' : 'positive'} product. ` +
+        const signs = facts.resultKind === 'NaN'
+            ? `Signs: ${a.sign} xor ${b.sign} = ${sign}, but the product is NaN, to which IEEE 754 gives no ` +
+              'particular sign: the result step shows the one this machine gave.'
+            : `Signs: ${a.sign} xor ${b.sign} = ${sign}, a ${sign ? 'negative' : 'positive'} product.`;
+        return `${signs} ` +
             (facts.special === null ? `Exponents: ${sum(a.e, b.e)} = ${a.e + b.e}.`
                 : 'An infinity or a NaN has no exponent to add: IEEE 754 defines its product directly.');
     }
@@ -179,8 +184,13 @@
             return 'x87 has nothing to round here: it gives the same as polsmos2.';
         }
         const where = facts.belowNormal ? `a subnormal double's cut at 2^${steps.quantum}` : 'the double\'s 53 bits';
-        const left = x87.leftBelowCut === '' ? 'every bit' : `${bits(x87.leftBelowCut.length)} below the cut: ` +
-            x87.leftBelowCut;
+        // The significand's bits from the double's cut down to its last one:
+        // past 64 places, the first are zeros above the significand's first 1.
+        const below = x87.leftBelowCut.length;
+        const left = below === 0 ? 'every bit'
+            : below <= X87_SIGNIFICAND_BITS ? `${bits(below)} below the cut: ${x87.leftBelowCut}`
+                : `its ${X87_SIGNIFICAND_BITS} significant bits, all below the cut, the first of them ` +
+                  `${places(below - X87_SIGNIFICAND_BITS + 1)} below it`;
         const outcome = x87.same ? 'x87 gives the same double.'
             : x87.value.kind === 'inf' ? 'so x87 overflows to infinity, where polsmos2 does not.'
                 : 'so x87 gives another result than polsmos2.';
@@ -221,7 +231,9 @@
         // gapCase, not roundingCase, which is empty for a tie that overflows.
         const how = facts.gapCase === 'tie'
             ? 'The exact product lies halfway between two doubles, a tie, settled to even:'
-            : 'Rounded once, to the nearer double:';
+            : facts.overflow === 'after rounding'
+                ? 'Rounded once, the product\'s magnitude reaches 2^1024, past the largest double:'
+                : 'Rounded once, to the nearer double:';
         const overflow = facts.overflow === 'after rounding' ? ', infinity: overflow' : '';
         const normal = facts.belowNormal && facts.resultKind === 'normal'
             ? ` It lay below 2^-1022, and rounding carries ${facts.sign ? 'its magnitude' : 'it'} to 2^-1022, a ` +
@@ -233,7 +245,8 @@
     // The labels of the number line's two ends: past the largest double, the
     // end is 2^1024, where rounding gives infinity, not a double above.
     function lineEndLabels(facts) {
-        const end = (value, label) => (value.e === 1024 ? `${value.sign ? '-' : ''}2^1024, ∞` : label);
+        const end = (value, label) => (value.e === 1024 ? `${value.sign ? '-' : ''}2^1024, ${value.sign ? '-' : ''}∞`
+            : label);
         return { below: end(facts.line.below, 'below'), above: end(facts.line.above, 'above') };
     }
 

@@ -92,6 +92,25 @@ describe('the words a learner reads', () => {
             /^Invalid: a signalling NaN operand\.$/);
     });
 
+    test('a learner\'s findings, each on its operands', () => {
+        const table = [
+            ['x87 keeps 64 significant bits, not the zeros above them', 'x87Text', '5e-324', '0.25',
+                /keeps its 64 significant bits, all below the cut, the first of them 2 places below it;/],
+            ['the same, far below the cut', 'x87Text', '1e-200', '1e-200', /the first of them 255 places below it;/],
+            ['a NaN product is given no sign', 'signsText', 'inf', '0', /^Signs: 0 xor 0 = 0, but the product is NaN/],
+            ['the same, with two negative operands', 'signsText', '-0.0', '-inf', /but the product is NaN/],
+            ['overflow by rounding, not to the nearer double', 'summaryText', '1.84375', '9.750200053490527e+307',
+                /^Rounded once, the product's magnitude reaches 2\^1024, past the largest double:/],
+        ];
+        for (const [what, sentence, a, b, words] of table) {
+            assert.match(wording[sentence](factsOfText(a, b)), words, what);
+        }
+        assert.doesNotMatch(wording.signsText(factsOfText('inf', '0')), /positive product/);
+        assert.doesNotMatch(wording.summaryText(factsOfText('1.84375', '9.750200053490527e+307')), /nearer double/);
+        assert.deepEqual(wording.lineEndLabels(factsOfText('-1.84375', '9.750200053490527e+307')),
+            { below: '-2^1024, -∞', above: 'above' });
+    });
+
     test('one place, and many places', () => {
         assert.match(wording.significandsText(factsOfText('2.2250738585072009e-308', '1.0000000000000002')),
             /the cut moves 1 place left/);
