@@ -466,6 +466,10 @@
                 setOperand(name, width === 32 ? nextInteger(value, direction) : nextDouble(value, direction));
             }
         });
+        // A link that names an element of the page and what it shows there,
+        // as #step-decision:gapCase=tie, opens the page at that element.
+        const linked = /^#([A-Za-z][\w-]*)/.exec(window.location.hash);
+        element(linked?.[1] ?? '')?.scrollIntoView();
         document.querySelector('main').addEventListener('keydown', moveAmongBits);
         document.querySelector('main').addEventListener('focusin', keepBitTabStop);
         document.body.dataset.ready = 'true';

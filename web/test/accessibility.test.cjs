@@ -150,10 +150,15 @@ test('each link of lesson.html into the page opens it at the operands it names, 
             await session.page.goto(lesson);
             await session.page.locator(`a[href="${link}"] >> nth=0`).click();
             await session.page.waitForSelector('body[data-ready="true"]');
-            const query = new URLSearchParams(link.slice(link.indexOf('?')));
-            for (const [field, value] of query) {
+            const address = new URL(link, 'file:///');
+            for (const [field, value] of address.searchParams) {
                 assert.equal(await session.page.locator(`#${field}`).inputValue(), value, `${link}: #${field}`);
             }
+            const named = address.hash.slice(1).split(':')[0];
+            assert.ok(await session.page.locator(`#${named}`).evaluate((target) => {
+                const box = target.getBoundingClientRect();
+                return box.top < window.innerHeight && box.bottom > 0;
+            }), `${link} opens the page at #${named}`);
             assert.deepEqual(session.problems, [], `${link} opens without a page error`);
         }
         await session.page.goto(lesson);

@@ -53,6 +53,8 @@ const CLAIMS = [
     ['step-x87', 'x87 gives another result', /\banother result\b|\boverflows to infinity\b/,
         (facts) => facts.x87 !== 'same'],
     ['step-x87', 'x87 overflows', /\boverflows to infinity\b/, (facts) => facts.x87 === 'infinity'],
+    ['step-x87', 'x87 overflows where polsmos2 does not', /\bwhere polsmos2 does not\b/,
+        (facts) => facts.x87 === 'infinity' && facts.overflow === 'none'],
     ['step-x87', 'x87\'s first rounding made a tie', /\ba tie that the exact product did not have\b/,
         (facts) => facts.x87_made_tie],
     ['rounding-summary', 'a NaN product', /\bthe product is NaN\b/,

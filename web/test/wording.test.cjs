@@ -71,6 +71,16 @@ describe('the words a learner reads', () => {
         }
     });
 
+    test('a negative product is rounded towards or away from zero, a positive one down or up', () => {
+        const table = [
+            ['-0.1', '3', /rounded away from zero/], ['0.1', '3', /rounded up/],
+            ['-21.2', '412.123', /rounded towards zero/], ['21.2', '412.123', /rounded down/],
+        ];
+        for (const [a, b, words] of table) {
+            assert.match(wording.decisionText(factsOfText(a, b)), words, `${a} × ${b}`);
+        }
+    });
+
     test('a negative product\'s overflow and rounding are told by its magnitude', () => {
         assert.match(wording.rangeText(factsOfText('-1e308', '10')), /magnitude is 2\^1024 or more before rounding/);
         assert.match(wording.summaryText(factsOfText('-2.2250738585072014e-308', '0.9999999999999999')),

@@ -1,0 +1,130 @@
+// The claims that the lesson's links into the page and the page's named
+// examples make, read as data and checked against the facts that the page's
+// module works out for their operands, with no browser and nothing built.
+//
+// A link from LESSON.md into the page names, in its fragment, the step it
+// shows and what that step shows there: index.html?a=3&b=1.0000000000000007
+// followed by #step-decision:gapCase=tie says that the decision step shows a
+// tie. Each claim is a fact of realFacts (a and b) or integerFacts (i and j),
+// by its path, and its value, written with - for a space and + between the
+// items of a list. A named example's note marks each word that states a
+// claim: <span data-claim="line.chosen=above">above</span> 0.3, where the
+// words must hold the claim's value (infinity holds inf), and the value
+// must hold.
+//
+//   node --test web/test/claims_as_data.test.cjs
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { describe, test } = require('node:test');
+const { realFacts, integerFacts, parseReal, parseInteger } = require('../arithmetic.js');
+
+const TOP = path.join(__dirname, '..', '..');
+const LESSON = fs.readFileSync(path.join(TOP, 'LESSON.md'), 'utf8');
+const PAGE = fs.readFileSync(path.join(TOP, 'web', 'index.html'), 'utf8');
+
+// A fact as a claim writes it.
+function written(value) {
+    if (Array.isArray(value)) {
+        return value.join('+');
+    }
+    return String(value).replaceAll(' ', '-');
+}
+
+// The facts of the operands that an address, or an example's data, sets.
+function factsOf(operands) {
+    if (operands.a !== undefined || operands.b !== undefined) {
+        return realFacts(parseReal(operands.a ?? '21.2').bits, parseReal(operands.b ?? '412.123').bits);
+    }
+    return integerFacts(parseInteger(operands.i ?? '22').value, parseInteger(operands.j ?? '100').value);
+}
+
+// Every claim of a list, path=value, that the facts deny, or whose path
+// names no fact.
+function denied(claims, facts) {
+    return claims.flatMap((claim) => {
+        const [name, value] = claim.split('=');
+        const fact = name.split('.').reduce((object, key) => object?.[key], facts);
+        if (fact === undefined || value === undefined) {
+            return [`${claim} names no fact`];
+        }
+        return written(fact) === value ? [] : [`${claim}, but the facts say ${written(fact)}`];
+    });
+}
+
+// Every link of a Markdown text into the page: its operands, the element it
+// names and its claims.
+function linksIntoPage(markdown) {
+    return [...markdown.matchAll(/\]\(web\/index\.html\?([^)#]*)(?:#([^)]*))?\)/g)].map(([link, query, fragment]) => {
+        const [id, claims] = (fragment ?? '').split(':');
+        return { link, operands: Object.fromEntries(new URLSearchParams(query)), id, claims: claims?.split(',') ?? [] };
+    });
+}
+
+// Every claim a named example's note marks, with the word that states it.
+function exampleClaims(html) {
+    return [...html.matchAll(/<li><button id="(example-[\w-]+)"([^>]*)>[\s\S]*?<\/li>/g)].map(([item, id, attributes]) => ({
+        id,
+        operands: Object.fromEntries([...attributes.matchAll(/data-([abij])="([^"]*)"/g)].map(([, name, value]) => [name, value])),
+        claims: [...item.matchAll(/<span data-claim="([^"]*)">([^<]*)<\/span>/g)].map(([, claim, word]) => ({ claim, word })),
+    }));
+}
+
+describe('each link of the lesson into the page', () => {
+    const links = linksIntoPage(LESSON);
+
+    test('the lesson links into the page, and each link names an element of the page and what it shows', () => {
+        assert.ok(links.length > 0, 'LESSON.md links into the page');
+        for (const { link, id, claims } of links) {
+            assert.ok(id && PAGE.includes(`id="${id}"`), `${link} names an element of web/index.html`);
+            assert.ok(claims.length > 0, `${link} says what the page shows there`);
+        }
+    });
+
+    test('what each link claims, the facts of its operands hold', () => {
+        for (const { link, operands, claims } of links) {
+            assert.deepEqual(denied(claims, factsOf(operands)), [], link);
+        }
+    });
+});
+
+describe('each named example\'s note', () => {
+    const examples = exampleClaims(PAGE);
+
+    test('each note marks the claims it makes', () => {
+        assert.ok(examples.length > 0, 'web/index.html has named examples');
+        for (const { id, claims } of examples) {
+            assert.ok(claims.length > 0, `#${id}'s note marks its claims`);
+        }
+    });
+
+    test('each marked word is the claim\'s value, and the facts of the example\'s operands hold it', () => {
+        for (const { id, operands, claims } of examples) {
+            for (const { claim, word } of claims) {
+                assert.ok(written(word).includes(claim.split('=')[1]), `#${id}: "${word}" states ${claim}`);
+            }
+            assert.deepEqual(denied(claims.map(({ claim }) => claim), factsOf(operands)), [], `#${id}`);
+        }
+    });
+});
+
+describe('the checks themselves', () => {
+    test('a claim the facts deny, or that names no fact, is found', () => {
+        const facts = factsOf({ a: '3', b: '1.0000000000000009' });
+        assert.deepEqual(denied(['gapCase=tie', 'no.such=thing', 'flags'], facts),
+            ['gapCase=tie, but the facts say exact', 'no.such=thing names no fact', 'flags names no fact']);
+        assert.deepEqual(denied(['flags=inexact', 'line.chosen=above'], factsOf({ a: '0.1', b: '3' })), []);
+    });
+
+    test('links and marked words are read as written', () => {
+        assert.deepEqual(linksIntoPage('[x](web/index.html?i=2&j=3#int-wrap-note:wraps=0,sign=0) [y](web/index.html?a=1)'), [
+            { link: '](web/index.html?i=2&j=3#int-wrap-note:wraps=0,sign=0)', operands: { i: '2', j: '3' },
+                id: 'int-wrap-note', claims: ['wraps=0', 'sign=0'] },
+            { link: '](web/index.html?a=1)', operands: { a: '1' }, id: '', claims: [] }]);
+        assert.deepEqual(exampleClaims('<li><button id="example-t" type="button" data-a="0.1" data-b="3">t</button>\n' +
+            '<span>the <span data-claim="gapCase=tie">tie</span> goes up</span></li>'),
+        [{ id: 'example-t', operands: { a: '0.1', b: '3' }, claims: [{ claim: 'gapCase=tie', word: 'tie' }] }]);
+    });
+});
