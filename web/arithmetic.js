@@ -409,7 +409,8 @@
         }
         const tenThousandths = ((x.m * 20000n) / (1n << BigInt(-x.e)) + 1n) / 2n;
         const digits = tenThousandths.toString().padStart(5, '0');
-        return `${digits.slice(0, -4)}.${digits.slice(-4)}`;
+        // Rounded, and said to be: "0.5" is exact, "about 0.5000" is not.
+        return tenThousandths === 0n ? 'under 0.0001' : `about ${digits.slice(0, -4)}.${digits.slice(-4)}`;
     }
 
     // What a click on a bit or a step button does to an operand's value.

@@ -65,7 +65,8 @@
         const kept = steps.top - steps.quantum + 1;
         return start + `That is below ${SMALLEST_NORMAL}, where a double is subnormal, 0.f × 2^-1022, and keeps ` +
             `no bit below 2^-1074: so the cut moves ${places(moved)} left of where 53 bits would put it, to ` +
-            `2^${steps.quantum}, and ${kept > 0 ? bits(kept) + ' are' : 'no bit is'} kept above it. | marks that cut.`;
+            `2^${steps.quantum}, and ${kept <= 0 ? 'no bit is' : `${bits(kept)} ${kept === 1 ? 'is' : 'are'}`} kept ` +
+            'above it. | marks that cut.';
     }
 
     function roundedWay(facts) {

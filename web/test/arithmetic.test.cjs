@@ -253,6 +253,17 @@ describe('text read as strtod reads it', () => {
 
 // Bits decoded to a value and encoded again are the same bits, a NaN's
 // payload and sign included.
+test('a distance in steps is written exactly where it is short, and said to be rounded where it is not', () => {
+    const table = [
+        [finite(0, 1n, -1), '0.5'], [finite(0, 3n, -5), '0.09375'],
+        [finite(0, (1n << 52n) - 1n, -53), 'about 0.5000'], [finite(0, 1n, -60), 'under 0.0001'],
+        [finite(0, 99999n, -17), 'about 0.7629'],
+    ];
+    for (const [distance, text] of table) {
+        assert.equal(shortSteps(distance), text);
+    }
+});
+
 test('a double decoded and encoded again keeps its bits', () => {
     const table = [0n, 1n << 63n, 1n, 0x000fffffffffffffn, 0x0010000000000000n, 0x3fb999999999999an,
         0xffefffffffffffffn, 0x7ff0000000000000n, 0x7ff0000000000001n, 0xfff800000000007bn, 0x7fffffffffffffffn,

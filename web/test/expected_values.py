@@ -164,12 +164,15 @@ def x87_double(exact, negative):
 
 
 def short_steps(value):
-    """A distance in steps: its exact decimal up to five decimals, else rounded to four, halves up."""
+    """A distance in steps: its exact decimal up to five decimals, else rounded to four, halves up, and
+    said to be rounded: "about 0.5000", or "under 0.0001" where it rounds to zero."""
     text = decimal_text(value)
     if len(text.partition(".")[2]) <= 5:
         return text
     tens_of_thousandths = (math.floor(value * 20000) + 1) // 2
-    return f"{tens_of_thousandths // 10000}.{tens_of_thousandths % 10000:04d}"
+    if tens_of_thousandths == 0:
+        return "under 0.0001"
+    return f"about {tens_of_thousandths // 10000}.{tens_of_thousandths % 10000:04d}"
 
 
 def significand_steps(a, b, product):

@@ -109,6 +109,9 @@ describe('the words a learner reads', () => {
             ['the same, far below the cut', 'x87Text', '1e-200', '1e-200', /the first of them 255 places below it;/],
             ['a NaN product is given no sign', 'signsText', 'inf', '0', /^Signs: 0 xor 0 = 0, but the product is NaN/],
             ['the same, with two negative operands', 'signsText', '-0.0', '-inf', /but the product is NaN/],
+            ['one bit is kept, not "are"', 'significandsText', '1.5e-323', '0.5', /and 1 bit is kept above it\./],
+            ['no bit is kept, far below the cut', 'significandsText', '5e-324', '0.25', /and no bit is kept above it\./],
+            ['bits are kept', 'significandsText', '1e-310', '0.5', /and 44 bits are kept above it\./],
             ['overflow by rounding, not to the nearer double', 'summaryText', '1.84375', '9.750200053490527e+307',
                 /^Rounded once, the product's magnitude reaches 2\^1024, past the largest double:/],
         ];
