@@ -195,17 +195,35 @@ class MultiplierTest(unittest.TestCase):
         self.assertEqual(run("8", "0", "30").stdout.splitlines()[-1],
                          "A or B is zero, and so is every bit of the product")
 
+    def test_reads_lines_of_operands(self):
+        pairs = [(1, 2), (0xFF, 0xFE), (0, 0x80)]
+        result = subprocess.run([MULTIPLIER, "--json-lines", "8"], input="".join(f"{a:x} {b:x}\n" for a, b in pairs),
+                                capture_output=True, text=True, check=False)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual([json.loads(line) for line in result.stdout.splitlines()],
+                         [expected(8, a, b) for a, b in pairs])
+        for text, message in [("1 2\n3\n", "multiplier: line 2 is not two operands in hex: 3\n"),
+                              ("1 100\n", "multiplier: B does not fit in 8 bits: 100\n"),
+                              ("1 2", "multiplier: the last line has no line feed: 1 2\n")]:
+            with self.subTest(text=text):
+                result = subprocess.run([MULTIPLIER, "--json-lines", "8"], input=text, capture_output=True, text=True,
+                                        check=False)
+                self.assertEqual((result.returncode, result.stderr), (2, message))
+
     def test_reads_hex_with_or_without_0x(self):
         self.assertEqual(run("--json", "64", "0xFFFFFFFFFFFFFFFF", "1").returncode, 0)
         self.assertEqual(json.loads(run("--json", "8", "0XfF", "ff").stdout)["product"], "fe01")
 
     def test_refuses_what_it_cannot_read(self):
-        usage = "usage: multiplier WIDTH A B\n       multiplier --json WIDTH A B\n"
+        usage = ("usage: multiplier WIDTH A B\n       multiplier --json WIDTH A B\n"
+                 "       multiplier --json-lines WIDTH\n")
         cases = [
             ([], usage),
             (["4", "b"], usage),
             (["--json", "4", "b"], usage),
             (["--text", "4", "b", "d"], usage),
+            (["--json-lines"], usage),
+            (["--json-lines", "1"], "multiplier: the width must be a whole number from 2 to 64: 1\n"),
             (["1", "1", "1"], "multiplier: the width must be a whole number from 2 to 64: 1\n"),
             (["65", "1", "1"], "multiplier: the width must be a whole number from 2 to 64: 65\n"),
             (["8x", "1", "1"], "multiplier: the width must be a whole number from 2 to 64: 8x\n"),

@@ -7,10 +7,13 @@
 // column. With --json, prints the same as one JSON object, for tests and for
 // the product explorer's view of it: width, array, booth (digits, least
 // significant first, and rows), levels (rows, full_adders, half_adders) and
-// product, in hex; each row a string of 2 x WIDTH bits.
+// product, in hex; each row a string of 2 x WIDTH bits. With --json-lines,
+// reads lines of two operands, A and B in hex with a space between, from
+// standard input, and prints the JSON object of each on a line: for tests.
 //
 // usage: multiplier WIDTH A B
 //        multiplier --json WIDTH A B
+//        multiplier --json-lines WIDTH
 
 #include "multiplier.hpp"
 
@@ -32,7 +35,8 @@ namespace {
 
 using multiplier::Row;
 
-const char* const usage = "usage: multiplier WIDTH A B\n       multiplier --json WIDTH A B\n";
+const char* const usage =
+    "usage: multiplier WIDTH A B\n       multiplier --json WIDTH A B\n       multiplier --json-lines WIDTH\n";
 
 bool read_width(std::string_view text, int& width)
 {
@@ -201,11 +205,53 @@ void print_text(int width, std::uint64_t multiplicand, std::uint64_t multiplier_
                 std::countr_zero(multiplicand), std::countr_zero(multiplier_bits), zeros);
 }
 
+// Prints the JSON object of each line of two operands on standard input.
+int print_json_lines(int width)
+{
+    std::string line;
+    long number = 0;
+    int character = 0;
+    while ((character = std::getchar()) != EOF) {
+        if (character != '\n') {
+            line += static_cast<char>(character);
+            continue;
+        }
+        ++number;
+        const auto space = line.find(' ');
+        std::uint64_t multiplicand = 0;
+        std::uint64_t multiplier_bits = 0;
+        if (space == std::string::npos) {
+            std::fprintf(stderr, "multiplier: line %ld is not two operands in hex: %s\n", number, line.c_str());
+            return 2;
+        }
+        if (!read_operand(std::string_view(line).substr(0, space), width, multiplicand, "A") ||
+            !read_operand(std::string_view(line).substr(space + 1), width, multiplier_bits, "B")) {
+            return 2;
+        }
+        print_json(width, multiplicand, multiplier_bits);
+        line.clear();
+    }
+    if (!line.empty()) {
+        std::fprintf(stderr, "multiplier: the last line has no line feed: %s\n", line.c_str());
+        return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::span arguments(argv, static_cast<std::size_t>(argc));
+    if (arguments.size() == 3 && std::strcmp(arguments[1], "--json-lines") == 0) {
+        int width = 0;
+        if (!read_width(arguments[2], width)) {
+            std::fprintf(stderr, "multiplier: the width must be a whole number from 2 to 64: %s\n", arguments[2]);
+            return 2;
+        }
+        const int status = print_json_lines(width);
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? status : 1;
+    }
     const bool json = arguments.size() == 5 && std::strcmp(arguments[1], "--json") == 0;
     if ((arguments.size() != 4 && !json) || (arguments.size() == 4 && arguments[1][0] == '-')) {
         std::fprintf(stderr, "%s", usage);
