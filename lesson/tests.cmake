@@ -44,7 +44,8 @@ endif()
 # pairs of 16-bit operands, and 100,000 each of 53-bit significands and 32-bit
 # integers; under an emulator the 53- and 32-bit proofs alone, on 3,000 pairs
 # each, a second or two. The helper that draws it, multiplier, is checked
-# against Python's own model of it (check_multiplier.py).
+# against Python's own model of it (check_multiplier.py), and the page's
+# model of it against the helper (web/test/multiplier.test.cjs).
 add_library(lesson_multiplier_model STATIC "${lesson}/multiplier.cpp")
 target_include_directories(lesson_multiplier_model PUBLIC "${lesson}")
 target_link_libraries(lesson_multiplier_model PRIVATE mulshow::options)
@@ -68,7 +69,18 @@ if(NOT CMAKE_CROSSCOMPILING)
     target_link_libraries(lesson_multiplier PRIVATE lesson_multiplier_model mulshow::options)
     add_test(NAME lesson.multiplier_helper COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_multiplier.py"
                                                    "$<TARGET_FILE:lesson_multiplier>")
-    set_tests_properties(lesson.multiplier_helper PROPERTIES LABELS lesson)
+    # The page's multiplierLevels (web/arithmetic.js) against the helper, where
+    # Node.js is installed.
+    find_program(MULSHOW_NODE_EXECUTABLE node)
+    if(MULSHOW_NODE_EXECUTABLE)
+        add_test(NAME lesson.multiplier_page COMMAND "${MULSHOW_NODE_EXECUTABLE}" --test web/test/multiplier.test.cjs
+                 WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+        set_tests_properties(lesson.multiplier_page PROPERTIES ENVIRONMENT
+                             "MULSHOW_MULTIPLIER=$<TARGET_FILE:lesson_multiplier>")
+    else()
+        mulshow_add_skipped_test(lesson.multiplier_page "Node.js is not installed: install Debian's nodejs")
+    endif()
+    set_tests_properties(lesson.multiplier_helper lesson.multiplier_page PROPERTIES LABELS lesson)
 endif()
 
 # The helper that the lesson builds beside the routine, and its timing; and,

@@ -595,11 +595,112 @@
         return { i, j, exact, product, unsigned: BigInt.asUintN(32, product), wraps: (exact - product) / 2n ** 32n };
     }
 
+    // Inside the multiplier: how a circuit forms the product of two unsigned
+    // operands of `width` bits (a Number, 2 to 64), `a` the multiplicand and
+    // `b` the multiplier (BigInts), as lesson/multiplier.cpp models it and the
+    // lesson's helper prints it with `multiplier --json`, key for key:
+    // - array: row i is a shifted i places if bit i of b is 1, else zeros;
+    // - booth: Booth's radix-4 digits of b, least significant first, each
+    //   -2 b(2i+1) + b(2i) + b(2i-1), and the rows they select, digit i times
+    //   a times 4^i in two's complement, the sign extended to the left edge;
+    // - levels: Dadda's reduction of the array, every one of its bits a dot,
+    //   each level cutting every column to the next height of Dadda's
+    //   sequence with as few full adders (3 bits in) and half adders (2 in)
+    //   as that needs, from the right, counting the carries from the right;
+    //   each adder takes its column's top bits, and the next level's column
+    //   holds the bits no adder took, then the sums, then the carries in;
+    // - product: the final add of the last two rows, in hex.
+    // Every row is 2 x width bits, most significant first; a level's rows
+    // hold its bits packed to the top of each column.
+    const DADDA_HEIGHTS = [2, 3, 4, 6, 9, 13, 19, 28, 42, 63];
+
+    function multiplierLevels(width, a, b) {
+        const columns = 2 * width;
+        const bit = (value, position) => (position < 0 ? 0 : Number((value >> BigInt(position)) & 1n));
+        const row = (value) => BigInt.asUintN(columns, value).toString(2).padStart(columns, '0');
+        const array = [];
+        for (let i = 0; i < width; i += 1) {
+            array.push(row(bit(b, i) === 1 ? a << BigInt(i) : 0n));
+        }
+        const digits = [];
+        for (let i = 0; i <= Math.floor(width / 2); i += 1) {
+            digits.push(-2 * bit(b, 2 * i + 1) + bit(b, 2 * i) + bit(b, 2 * i - 1));
+        }
+        // The array's bits by column, each column from row 0 down.
+        let bits = [];
+        for (let column = 0; column < columns; column += 1) {
+            bits.push([]);
+            for (let i = 0; i < width; i += 1) {
+                if (column - i >= 0 && column - i < width) {
+                    bits[column].push(bit(a, column - i) & bit(b, i));
+                }
+            }
+        }
+        const levels = [];
+        for (const target of DADDA_HEIGHTS.filter((height) => height < width).reverse()) {
+            const level = reducedColumns(bits, target);
+            bits = level.bits;
+            const height = Math.max(...bits.map((column) => column.length));
+            const rows = [];
+            for (let i = 0; i < height; i += 1) {
+                rows.push(bits.map((column) => (i < column.length ? column[i] : 0)).reverse().join(''));
+            }
+            levels.push({ rows, full_adders: level.full, half_adders: level.half });
+        }
+        // The final add: the last two rows, each bit weighted by its column.
+        let product = 0n;
+        bits.forEach((column, weight) => {
+            for (const one of column) {
+                product += BigInt(one) << BigInt(weight);
+            }
+        });
+        return {
+            width, array,
+            booth: { digits, rows: digits.map((digit, i) => row(BigInt(digit) * a << BigInt(2 * i))) },
+            levels, product: product.toString(16),
+        };
+    }
+
+    // One level of Dadda's reduction of columns of bits, each from the top.
+    function reducedColumns(columns, target) {
+        const bits = [];
+        let carriesIn = [];
+        let full = 0;
+        let half = 0;
+        for (const column of columns) {
+            let fullHere = 0;
+            let halfHere = 0;
+            let excess = column.length + carriesIn.length - target;
+            while (excess > 0) {
+                if (excess >= 2) {
+                    fullHere += 1;
+                    excess -= 2;
+                } else {
+                    halfHere += 1;
+                    excess -= 1;
+                }
+            }
+            const groups = [];
+            for (let i = 0; i < fullHere; i += 1) {
+                groups.push(column.slice(3 * i, 3 * i + 3));
+            }
+            for (let i = 0; i < halfHere; i += 1) {
+                groups.push(column.slice(3 * fullHere + 2 * i, 3 * fullHere + 2 * i + 2));
+            }
+            const sums = groups.map((group) => group.reduce((total, one) => total + one, 0));
+            bits.push([...column.slice(3 * fullHere + 2 * halfHere), ...sums.map((sum) => sum & 1), ...carriesIn]);
+            carriesIn = sums.map((sum) => sum >> 1);
+            full += fullHere;
+            half += halfHere;
+        }
+        return { bits, full, half };
+    }
+
     const arithmetic = {
         DOUBLE, FLOAT, X87, BIAS, finite, infinity, notANumber, isZero, bitLength, round, roundValue, doubleFields,
         decodeDouble, encodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText, exactProduct,
         exactDecimal, printfThreeDecimals, signed, parseReal, parseInteger, binary, hex64, significand,
-        multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts,
+        multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts, multiplierLevels,
     };
     globalThis.mulshowArithmetic = arithmetic;
     // Stryker disable next-line all: how Node.js loads the script, not what it works out.
