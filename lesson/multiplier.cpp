@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <span>
 #include <vector>
 
@@ -56,6 +57,12 @@ Row added_columns(const std::vector<int>& counts)
     return sum;
 }
 
+// The number of 1s among bits.
+int ones(std::span<const Bit> bits)
+{
+    return std::accumulate(bits.begin(), bits.end(), 0, [](int count, const Bit& one) { return count + one.value; });
+}
+
 } // namespace
 
 std::span<const Bit> Level::column(int index) const
@@ -68,8 +75,8 @@ std::span<const Bit> Level::column(int index) const
 int Level::height() const
 {
     int height = 0;
-    for (int column = 0; column < columns(); ++column) {
-        height = std::max(height, static_cast<int>(this->column(column).size()));
+    for (int position = 0; position < columns(); ++position) {
+        height = std::max(height, static_cast<int>(column(position).size()));
     }
     return height;
 }
@@ -207,9 +214,11 @@ Level reduced(const Level& level, int target)
 
 std::vector<Level> dadda_levels(const Level& array)
 {
+    const std::vector<int> heights = dadda_heights(array.height());
     std::vector<Level> levels;
-    for (const int target : dadda_heights(array.height())) {
-        levels.push_back(reduced(levels.empty() ? array : levels.back(), target));
+    levels.reserve(heights.size());
+    for (std::size_t level = 0; level < heights.size(); ++level) {
+        levels.push_back(reduced(level == 0 ? array : levels[level - 1], heights[level]));
     }
     return levels;
 }
@@ -229,12 +238,9 @@ std::vector<Row> level_rows(const Level& level)
 Row weighted_sum(const Level& level)
 {
     std::vector<int> counts;
+    counts.reserve(index(level.columns()));
     for (int column = 0; column < level.columns(); ++column) {
-        int ones = 0;
-        for (const Bit& one_bit : level.column(column)) {
-            ones += one_bit.value;
-        }
-        counts.push_back(ones);
+        counts.push_back(ones(level.column(column)));
     }
     return added_columns(counts);
 }
@@ -256,10 +262,7 @@ Row final_sum(const Level& last)
     Row sum;
     int carry = 0;
     for (int column = 0; column < last.columns(); ++column) {
-        int total = carry;
-        for (const Bit& one_bit : last.column(column)) {
-            total += one_bit.value;
-        }
+        const int total = carry + ones(last.column(column));
         sum.push_back(static_cast<std::uint8_t>(total & 1));
         carry = total >> 1;
     }

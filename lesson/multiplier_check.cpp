@@ -206,8 +206,9 @@ int every_8_bit_pair()
 }
 
 // Every width from 2 to 64, on its largest operands: Dadda's heights, every
-// level adding up to the array's sum, and Dadda's count of adders from 3 bits
-// on. (A 2 x 2 array has two rows already, and needs no adder.)
+// level adding up to the array's sum, the shape of the two rows left, and
+// Dadda's count of adders from 3 bits on. (A 2 x 2 array has two rows
+// already, and needs no adder.)
 int every_width()
 {
     int failures = 0;
@@ -225,6 +226,12 @@ int every_width()
             full += levels[level].full_adders;
             half += levels[level].half_adders;
         }
+        // The two rows left: 1 bit in the lowest column, 2 in each of the
+        // others up to column 2n - 2, none in the top one; 4n - 3 bits.
+        for (int column = 0; column < 2 * width && !levels.empty(); ++column) {
+            const int shape = column == 0 ? 1 : (column <= 2 * width - 2 ? 2 : 0);
+            holds = holds && static_cast<int>(levels.back().column(column).size()) == shape;
+        }
         if (!holds || (width > 2 && (full != (width - 1) * (width - 3) || half != width - 1)) ||
             (width == 2 && full + half != 0)) {
             std::printf("%d x %d bits: %d full adders and %d half adders, or a level wrong\n", width, width, full,
@@ -233,7 +240,8 @@ int every_width()
         }
     }
     if (failures == 0) {
-        std::printf("every width from 2 to 64: Dadda's heights, and (n - 1)(n - 3) full and n - 1 half adders\n");
+        std::printf("every width from 2 to 64: Dadda's heights, (n - 1)(n - 3) full and n - 1 half adders, 4n - 3 "
+                    "bits left\n");
     }
     return failures;
 }

@@ -616,7 +616,8 @@
 
     function multiplierLevels(width, a, b) {
         const columns = 2 * width;
-        const bit = (value, position) => (position < 0 ? 0 : Number((value >> BigInt(position)) & 1n));
+        // Bit -1 is 0: a BigInt shifted right by -1 is shifted left, and ends in 0.
+        const bit = (value, position) => Number((value >> BigInt(position)) & 1n);
         const row = (value) => BigInt.asUintN(columns, value).toString(2).padStart(columns, '0');
         const array = [];
         for (let i = 0; i < width; i += 1) {
@@ -668,24 +669,18 @@
         let full = 0;
         let half = 0;
         for (const column of columns) {
-            let fullHere = 0;
-            let halfHere = 0;
-            let excess = column.length + carriesIn.length - target;
-            while (excess > 0) {
-                if (excess >= 2) {
-                    fullHere += 1;
-                    excess -= 2;
-                } else {
-                    halfHere += 1;
-                    excess -= 1;
-                }
-            }
+            // As few adders as cut the column to the target: a full adder
+            // takes three bits and gives back one, a half adder takes two and
+            // gives one, so a column needs a half adder at most.
+            const excess = Math.max(column.length + carriesIn.length - target, 0);
+            const fullHere = Math.floor(excess / 2);
+            const halfHere = excess % 2;
             const groups = [];
             for (let i = 0; i < fullHere; i += 1) {
                 groups.push(column.slice(3 * i, 3 * i + 3));
             }
-            for (let i = 0; i < halfHere; i += 1) {
-                groups.push(column.slice(3 * fullHere + 2 * i, 3 * fullHere + 2 * i + 2));
+            if (halfHere === 1) {
+                groups.push(column.slice(3 * fullHere, 3 * fullHere + 2));
             }
             const sums = groups.map((group) => group.reduce((total, one) => total + one, 0));
             bits.push([...column.slice(3 * fullHere + 2 * halfHere), ...sums.map((sum) => sum & 1), ...carriesIn]);
