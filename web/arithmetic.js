@@ -639,7 +639,10 @@
         }
         const levels = [];
         for (const target of DADDA_HEIGHTS.filter((height) => height < width).reverse()) {
-            const level = reducedColumns(bits, target);
+            const level = reducedColumns(bits, target, (group) => {
+                const total = group.reduce((sum, one) => sum + one, 0);
+                return [total & 1, total >> 1];
+            });
             bits = level.bits;
             const height = Math.max(...bits.map((column) => column.length));
             const rows = [];
@@ -662,8 +665,9 @@
         };
     }
 
-    // One level of Dadda's reduction of columns of bits, each from the top.
-    function reducedColumns(columns, target) {
+    // One level of Dadda's reduction of columns of bits, each from the top;
+    // `add` gives an adder's sum and carry from the bits it takes.
+    function reducedColumns(columns, target, add) {
         const bits = [];
         let carriesIn = [];
         let full = 0;
@@ -682,13 +686,45 @@
             if (halfHere === 1) {
                 groups.push(column.slice(3 * fullHere, 3 * fullHere + 2));
             }
-            const sums = groups.map((group) => group.reduce((total, one) => total + one, 0));
-            bits.push([...column.slice(3 * fullHere + 2 * halfHere), ...sums.map((sum) => sum & 1), ...carriesIn]);
-            carriesIn = sums.map((sum) => sum >> 1);
+            const outputs = groups.map(add);
+            bits.push([...column.slice(3 * fullHere + 2 * halfHere), ...outputs.map(([sum]) => sum), ...carriesIn]);
+            carriesIn = outputs.map(([, carry]) => carry);
             full += fullHere;
             half += halfHere;
         }
         return { bits, full, half };
+    }
+
+    // Where each bit of multiplierLevels(width, a, b) comes from, whatever a
+    // and b are: the same rows for the array and for each level, each a
+    // string with a letter where a bit is, most significant first: p, a
+    // partial product's bit (a bit of the array), s, an adder's sum, c, an
+    // adder's carry, and . where the row has no bit (its string shows a 0).
+    function multiplierOrigins(width) {
+        const columns = 2 * width;
+        const rowsOf = (bits) => {
+            const height = Math.max(...bits.map((column) => column.length));
+            return [...Array(height).keys()].map((i) => bits.map((column) => column[i] ?? '.').reverse().join(''));
+        };
+        const array = [...Array(width).keys()].map((i) => '.'.repeat(width - i) + 'p'.repeat(width) + '.'.repeat(i));
+        let bits = [...Array(columns).keys()].map((column) => 'p'.repeat(Math.min(column + 1, columns - 1 - column))
+            .split(''));
+        const levels = [];
+        for (const target of DADDA_HEIGHTS.filter((height) => height < width).reverse()) {
+            bits = reducedColumns(bits, target, () => ['s', 'c']).bits;
+            levels.push(rowsOf(bits));
+        }
+        return { array, levels };
+    }
+
+    // The sticky bit from the operands' trailing zeros, with no product
+    // worked out: the product of x and y (BigInts other than 0) has only
+    // zeros below bit `place` exactly when their trailing zeros add up to
+    // `place` or more.
+    function stickyFromTrailingZeros(x, y, place) {
+        const trailing = (value) => bitLength(value & -value) - 1;
+        const zeros = [trailing(x), trailing(y)];
+        return { zeros, sum: zeros[0] + zeros[1], sticky: zeros[0] + zeros[1] >= place ? 0n : 1n };
     }
 
     const arithmetic = {
@@ -696,6 +732,7 @@
         decodeDouble, encodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText, exactProduct,
         exactDecimal, printfThreeDecimals, signed, parseReal, parseInteger, binary, hex64, significand,
         multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts, multiplierLevels,
+        multiplierOrigins, stickyFromTrailingZeros,
     };
     globalThis.mulshowArithmetic = arithmetic;
     // Stryker disable next-line all: how Node.js loads the script, not what it works out.

@@ -8,7 +8,8 @@
 // multiplierLevels gives, two of them whole as the lesson's helper prints them
 // (multiplier.test.cjs compares it with the helper at large), and what the
 // lesson says of them, for the significands and the integers of both tables
-// and for drawn operands of every width.
+// and for drawn operands of every width; where each of their bits comes
+// from, for the page's view; and the sticky bit from trailing zeros.
 //
 //   node --test web/test/arithmetic.test.cjs
 'use strict';
@@ -23,6 +24,7 @@ const { oracle } = require('./oracle.cjs');
 const {
     DOUBLE, realFacts, integerFacts, parseReal, parseInteger, exactDecimal, printfThreeDecimals, roundValue, hex64,
     shortSteps, decodeDouble, operandText, shortestText, nextDouble, flip, nextInteger, bitsOfNumber, multiplierLevels,
+    multiplierOrigins, stickyFromTrailingZeros, multiplySteps,
 } = arithmetic;
 
 // A case's real operand, as the page reads it: text, or 64 bits in hex.
@@ -341,5 +343,83 @@ describe('inside the multiplier', () => {
             checkLevels(width, draw(width), draw(width));
             checkLevels(width, 2n ** BigInt(width) - 1n, 2n ** BigInt(width) - 1n);
         }
+    });
+
+    // The 4-bit array reduced by hand: heights 1 2 3 4 3 2 1 from column 0,
+    // cut to 3 by a half adder in column 3 and one in column 4 (whose carry
+    // in makes 4), then to 2 by a half adder in column 2 and full adders in
+    // columns 3 to 5; each column keeps the bits no adder took, then the
+    // sums, then the carries in.
+    test('where each bit comes from: a 4-bit product by hand', () => {
+        assert.deepEqual(multiplierOrigins(4), {
+            array: ['....pppp', '...pppp.', '..pppp..', '.pppp...'],
+            levels: [['.ppppppp', '..psppp.', '..ccsp..'], ['.psssppp', '.ccccsp.']],
+        });
+    });
+
+    // At every width: the rows of multiplierLevels, one letter a bit, a
+    // level's packed to the top; a 0 wherever there is no bit, for any operands; a full
+    // adder takes one bit away, a half adder none; and each level's new
+    // sums and carries are one of each per adder.
+    test('where each bit comes from, at every width from 2 to 64', () => {
+        for (let width = 2; width <= 64; width += 1) {
+            const ones = 2n ** BigInt(width) - 1n;
+            const origins = multiplierOrigins(width);
+            const shown = multiplierLevels(width, ones, ones);
+            const stages = [origins.array, ...origins.levels];
+            const values = [shown.array, ...shown.levels.map((level) => level.rows)];
+            const dots = (rows) => rows.join('').replace(/\./g, '').length;
+            assert.equal(dots(origins.array), width * width);
+            stages.forEach((rows, stage) => {
+                assert.equal(rows.length, values[stage].length, `${width} bits, stage ${stage}`);
+                rows.forEach((row, r) => {
+                    assert.match(row, new RegExp(`^[.psc]{${2 * width}}$`));
+                    [...row].forEach((letter, column) => {
+                        if (letter === '.') {
+                            assert.equal(values[stage][r][column], '0', `${width} bits, stage ${stage}, row ${r}`);
+                            assert.ok(stage === 0 || rows.slice(r).every((below) => below[column] === '.'),
+                                'a level is packed to the top');
+                        }
+                    });
+                });
+                if (stage > 0) {
+                    const level = shown.levels[stage - 1];
+                    assert.equal(dots(rows), dots(stages[stage - 1]) - level.full_adders, `${width} bits, stage ${stage}`);
+                    const count = (letter, list) => list.join('').split(letter).length - 1;
+                    const adders = level.full_adders + level.half_adders;
+                    // A sum or carry of an earlier level may stay; none is lost.
+                    assert.ok(count('s', rows) >= adders && count('c', rows) >= adders);
+                }
+            });
+        }
+    });
+
+    // x and y from 1 to 64 and every place up to 13 against the product's
+    // low bits; then the significands of both tables against the sticky bit
+    // of the page's steps, the bits below the round bit.
+    test('the sticky bit from trailing zeros', () => {
+        for (let x = 1n; x <= 64n; x += 1n) {
+            for (let y = 1n; y <= 64n; y += 1n) {
+                for (let place = 0; place <= 13; place += 1) {
+                    const low = (x * y) & ((1n << BigInt(place)) - 1n);
+                    assert.equal(stickyFromTrailingZeros(x, y, place).sticky, low === 0n ? 0n : 1n, `${x} ${y} ${place}`);
+                }
+            }
+        }
+        assert.deepEqual(stickyFromTrailingZeros(0b101000n, 0b110n, 4).zeros, [3, 1]);
+        let checked = 0;
+        for (const table of ['cases.json', 'boundary_cases.json']) {
+            for (const testCase of JSON.parse(fs.readFileSync(path.join(__dirname, table), 'utf8'))) {
+                const [aBits, bBits] = ['a', 'b'].map((name) => operandBits(testCase, name));
+                const [a, b] = [aBits, bBits].map(decodeDouble);
+                if (a.kind === 'finite' && b.kind === 'finite' && a.m !== 0n && b.m !== 0n) {
+                    const steps = multiplySteps(aBits, bBits);
+                    assert.equal(stickyFromTrailingZeros(significand(aBits), significand(bBits), steps.below - 2).sticky,
+                        steps.sticky, JSON.stringify(testCase));
+                    checked += 1;
+                }
+            }
+        }
+        assert.ok(checked > 0);
     });
 });
