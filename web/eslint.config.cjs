@@ -23,14 +23,15 @@ module.exports = [
         languageOptions: { sourceType: 'script', globals: { ...globals.es2021, module: 'readonly' } },
     },
     {
-        files: ['web/explorer.js'],
+        files: ['web/explorer.js', 'web/multiplier.js'],
         languageOptions: {
             sourceType: 'script',
             // module.js, made by the build, sets the module's bytes;
-            // arithmetic.js and wording.js the arithmetic and the sentences.
+            // arithmetic.js and wording.js the arithmetic and the sentences;
+            // multiplier.js the view inside the multiplier.
             globals: {
                 ...globals.browser, mulshowModuleHex: 'readonly', mulshowArithmetic: 'readonly',
-                mulshowWording: 'readonly',
+                mulshowWording: 'readonly', mulshowMultiplierView: 'readonly',
             },
         },
     },

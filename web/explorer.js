@@ -95,6 +95,11 @@
     }
 
     const current = { a: null, b: null, i: null, j: null };
+    // The view inside the multiplier, which works out its product only once opened.
+    const multiplierView = mulshowMultiplierView.attach(() => ({
+        facts: current.a === null || current.b === null ? null : realFacts(current.a, current.b),
+        integers: current.i === null ? null : { i: current.i, j: current.j },
+    }));
 
     function showIntegers(polsmos) {
         const i = parseInteger(element('i').value);
@@ -103,6 +108,7 @@
         if (!valid) {
             current.i = current.j = null;
             clear('integers');
+            multiplierView.update();
             return;
         }
         current.i = i.value;
@@ -122,6 +128,7 @@
         show('int-glance', product.toString());
         show('int-wrap-note', wrapText(integer));
         delete element('integers').dataset.stale;
+        multiplierView.update();
     }
 
     // An exact decimal with more significant digits than LONG_DECIMAL is
@@ -237,6 +244,7 @@
         if (current.a === null || current.b === null) {
             clear('reals');
             element('number-line-figure').dataset.kind = 'none';
+            multiplierView.update();
             return;
         }
         const aBits = current.a;
@@ -296,6 +304,7 @@
         showNumberLine(facts);
         show('rounding-summary', summaryText(facts));
         delete element('reals').dataset.stale;
+        multiplierView.update();
     }
 
     // The operands come from the address when it names them; each change goes
@@ -414,6 +423,13 @@
                 setOperand(name, width === 32 ? nextInteger(value, direction) : nextDouble(value, direction));
             }
         });
+        // An address ending in #multiplier opens the view inside the
+        // multiplier on the reals, #multiplier-integers on the integers.
+        const viewOn = { '#multiplier': 'real', '#multiplier-integers': 'integer' }[window.location.hash];
+        if (viewOn) {
+            multiplierView.open(viewOn);
+            element('multiplier').scrollIntoView();
+        }
         document.body.dataset.ready = 'true';
         // For bench/web_load.cjs: the time from navigation until the results show.
         performance.mark('results-shown');
