@@ -1,7 +1,7 @@
 // What the page is for a person who uses a screen reader or the keyboard:
 // axe-core finds no violation, every control has a name, the results are
 // announced, and the keyboard reaches every field and button and can change
-// the operands with them; and each link of the lesson into the page opens it
+// the operands with them; the view inside the multiplier, open, as well; and each link of the lesson into the page opens it
 // at the operands it names.
 //
 //   node accessibility.test.cjs <index.html>
@@ -36,6 +36,25 @@ test('axe-core finds no violation: results shown, a tie, a NaN, overflow, and ev
         assert.deepEqual(await violations(), []);
     }
 });
+
+test('axe-core finds no violation with the view inside the multiplier open, at each stage and on each product',
+    async () => {
+        const page = pathToFileURL(path.resolve(argument(0, 'the page'))).href;
+        for (const address of [`${page}?a=3&b=1.0000000000000007#multiplier`, `${page}?a=inf&b=2#multiplier`,
+            `${page}?i=-20&j=34#multiplier-integers`]) {
+            await session.page.goto(address);
+            await session.page.waitForSelector('#multiplier-stage, #multiplier-none:not([hidden])');
+            assert.deepEqual(await violations(), [], address);
+            if (await session.page.locator('#multiplier-next').isVisible()) {
+                for (const presses of [1, 8]) {
+                    for (let press = 0; press < presses; press += 1) {
+                        await session.page.locator('#multiplier-next').click();
+                    }
+                    assert.deepEqual(await violations(), [], `${address}, ${presses} on`);
+                }
+            }
+        }
+    });
 
 test('every input has one label, every button a name, and the bits one button each', async () => {
     await open(session.page);
