@@ -40,8 +40,9 @@ module.exports = [
         languageOptions: { sourceType: 'commonjs', globals: globals.node },
     },
     {
-        // The functions that the tests hand to the page run in the browser.
-        files: ['web/test/*.cjs'],
+        // The functions that the tests and the benchmarks hand to the page
+        // run in the browser.
+        files: ['web/test/*.cjs', 'bench/multiplier_step.cjs'],
         languageOptions: { globals: { ...globals.node, ...globals.browser } },
     },
 ];

@@ -15,7 +15,6 @@
     const { multiplierStageTitle, multiplierMarksText, stickyText, noSignificandProductText } = mulshowWording;
 
     const element = (id) => document.getElementById(id);
-    const ORIGIN_CLASS = { p: 'partial', s: 'sum', c: 'carry', f: 'final' };
 
     // One stage as rows of dots: each row a string of origin letters (. for
     // no bit) and one of bits, most significant first.
@@ -42,23 +41,36 @@
         return list;
     }
 
-    // The dots of a stage, as HTML: each in its grid cell, row by row, its
-    // class its origin and its bit.
-    function dotsHtml(stage) {
-        const parts = [];
-        const gap = stage.kind === 'final' ? 1 : 0;
+    // Each dot's shape, an SVG subpath that starts at its cell's column x
+    // and row y, in a grid of unit squares: a circle, a square, a triangle
+    // or a diamond.
+    const SHAPES = {
+        p: ['partial', (x, y) => `M${x + 0.1} ${y + 0.5}a.4 .4 0 1 0 .8 0a.4 .4 0 1 0-.8 0`],
+        s: ['sum', (x, y) => `M${x + 0.1} ${y + 0.1}h.8v.8h-.8z`],
+        c: ['carry', (x, y) => `M${x + 0.1} ${y + 0.9}l.4-.8.4 .8z`],
+        f: ['final', (x, y) => `M${x + 0.1} ${y + 0.5}l.4-.4.4 .4-.4 .4z`],
+    };
+
+    // The dots of a stage, as SVG: one path for each origin and bit, a 1
+    // filled and a 0 pale, each dot a subpath in its row and column; the
+    // final add's row stands a row apart. A few paths, not an element for
+    // each dot, so that thousands of dots are drawn at once.
+    function dotsSvg(stage) {
+        const paths = {};
+        const last = stage.origins.length - 1;
         stage.origins.forEach((origin, row) => {
-            const gridRow = row + 1 + (row === stage.origins.length - 1 ? gap : 0);
+            const y = row + (stage.kind === 'final' && row === last ? 1 : 0);
             for (let column = 0; column < origin.length; column += 1) {
                 const letter = origin[column];
                 if (letter !== '.') {
-                    const bit = stage.rows[row][column] === '1' ? 'one' : 'zero';
-                    parts.push(`<span class="dot ${ORIGIN_CLASS[letter]} ${bit}" style="grid-area:${gridRow}/${column + 1}">` +
-                        '</span>');
+                    const [name, shape] = SHAPES[letter];
+                    const key = `${name} ${stage.rows[row][column] === '1' ? 'one' : 'zero'}`;
+                    (paths[key] ??= []).push(shape(column, y));
                 }
             }
         });
-        return parts.join('');
+        const svg = Object.entries(paths).map(([key, shapes]) => `<path class="dot ${key}" d="${shapes.join('')}"/>`);
+        return { svg: svg.join(''), height: last + 1 + (stage.kind === 'final' ? 1 : 0) };
     }
 
     // A marker through the columns from weight `high` down to weight `low`
@@ -182,7 +194,10 @@
             const grid = element('multiplier-grid');
             grid.style.setProperty('--columns', String(2 * width));
             grid.dataset.stage = stage.kind;
-            element('multiplier-dots').innerHTML = dotsHtml(stage);
+            const { svg, height } = dotsSvg(stage);
+            const dots = element('multiplier-dots');
+            dots.setAttribute('viewBox', `0 0 ${2 * width} ${height}`);
+            dots.innerHTML = svg;
             const title = multiplierStageTitle(state.current.width, stage, state.stage, list.length);
             element('multiplier-stage').textContent = title;
             grid.setAttribute('aria-label', title);

@@ -134,7 +134,7 @@ for (const screen of ['narrow', 'phone']) {
             // A new document each time: a change of the fragment alone loads nothing.
             await page.goto('about:blank');
             await page.goto(`${pageFile}?a=3&b=1.0000000000000007&i=-20&j=34${hash}`);
-            await page.waitForSelector('#multiplier-dots .dot');
+            await page.waitForSelector('#multiplier-dots path');
             let stages = 0;
             for (;;) {
                 const width = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);

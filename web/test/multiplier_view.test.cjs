@@ -28,12 +28,16 @@ function realOperands(a, b) {
 
 const integerOperands = (i, j) => ({ width: 32, a: BigInt.asUintN(32, i), b: BigInt.asUintN(32, j), below: null });
 
-// Every dot of the view: its grid row and column, its shape's class and its bit.
-const dots = () => session.page.locator('#multiplier-dots .dot').evaluateAll((nodes) => nodes.map((node) => ({
-    row: Number(node.style.gridRowStart), column: Number(node.style.gridColumnStart),
-    origin: ['partial', 'sum', 'carry', 'final'].find((name) => node.classList.contains(name)),
-    bit: node.classList.contains('one') ? '1' : node.classList.contains('zero') ? '0' : '?',
-})));
+// Every dot of the view, a subpath of one of its SVG paths, one for each
+// origin and bit, in a grid of unit cells: its row and column from 1, its
+// origin, and its bit.
+const dots = () => session.page.locator('#multiplier-dots path').evaluateAll((paths) => paths.flatMap((path) => {
+    const origin = ['partial', 'sum', 'carry', 'final'].find((name) => path.classList.contains(name));
+    const bit = path.classList.contains('one') ? '1' : path.classList.contains('zero') ? '0' : '?';
+    return [...path.getAttribute('d').matchAll(/M([\d.]+) ([\d.]+)/g)].map(([, x, y]) => ({
+        row: Math.floor(Number(y)) + 1, column: Math.floor(Number(x)) + 1, origin, bit,
+    }));
+}));
 
 // Presses Tab until the control that `selector` names has the focus.
 async function tabTo(selector) {
@@ -72,7 +76,7 @@ async function stepThrough(query, which, operands) {
     await tabTo('#multiplier > summary');
     assert.equal(await session.page.locator('#multiplier > summary').textContent(), 'Inside the multiplier');
     await session.page.keyboard.press('Enter');
-    await session.page.waitForSelector('#multiplier-dots .dot');
+    await session.page.waitForSelector('#multiplier-dots path');
     if (which === 'integer') {
         await tabTo('#multiplier-integer');
         await session.page.keyboard.press('Space');
@@ -140,14 +144,23 @@ const markers = () => session.page.locator('#multiplier-grid').evaluate((grid) =
     }));
 });
 
-// Each column's left edge, from the dots of the array's row 0 (the lowest
-// columns) and of its last row (the highest), in columns from the grid's
-// left edge: the markers must stand on them.
+// Where each column stands, from the grid's left edge, in columns: the
+// centre of its dots as drawn, from the paths' boxes and the grid's box, for
+// the column of the first dot of each path (so the drawing is measured, not
+// only the numbers).
 const dotColumns = () => session.page.locator('#multiplier-grid').evaluate((grid) => {
     const box = grid.getBoundingClientRect();
     const cell = box.width / Number(grid.style.getPropertyValue('--columns'));
-    return Object.fromEntries([...grid.querySelectorAll('.dot')].map((dot) => [dot.style.gridColumnStart,
-        (dot.getBoundingClientRect().left + dot.getBoundingClientRect().width / 2 - box.left) / cell]));
+    const svg = grid.querySelector('svg');
+    const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+    const centres = {};
+    for (const path of grid.querySelectorAll('#multiplier-dots path')) {
+        for (const [, x] of path.getAttribute('d').matchAll(/M([\d.]+) /g)) {
+            const column = Math.floor(Number(x));
+            centres[String(column + 1)] = (svg.getBoundingClientRect().left - box.left + (column + 0.5) * scale) / cell;
+        }
+    }
+    return centres;
 });
 
 const REALS = [
@@ -219,7 +232,7 @@ test('no significand product for an infinity or a zero, and the view follows the
     assert.match(await session.page.locator('#multiplier-none').textContent(), /no product to form/);
     await session.page.locator('#i').fill('-20');
     await session.page.locator('#multiplier-next').click();
-    assert.equal(await session.page.locator('#multiplier-dots .dot').count(),
+    assert.equal((await dots()).length,
         multiplierLevels(32, BigInt.asUintN(32, -20n), 100n).booth.rows.reduce((total, row, k) => total + 64 - 2 * k, 0));
     await session.page.locator('#multiplier-real').click();
     await session.page.locator('#a').fill('0');
@@ -230,7 +243,7 @@ test('the address opens the view: #multiplier on the reals, #multiplier-integers
     for (const [hash, which] of [['#multiplier', 'real'], ['#multiplier-integers', 'integer']]) {
         await session.page.goto('about:blank');
         await session.page.goto(`${pathToFileURL(path.resolve(argument(0, 'the page'))).href}?i=-20&j=34${hash}`);
-        await session.page.waitForSelector('#multiplier-dots .dot');
+        await session.page.waitForSelector('#multiplier-dots path');
         assert.equal(await session.page.locator(`#multiplier-${which}`).getAttribute('aria-pressed'), 'true', hash);
         assert.ok(await session.page.locator('#multiplier').evaluate((view) => view.open));
         assert.ok(await session.page.locator('#multiplier-stage').isVisible());
