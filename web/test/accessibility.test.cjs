@@ -129,7 +129,8 @@ test('every link of the page leads to a file shipped beside it, and to the headi
     }
 });
 
-test('each link of lesson.html into the page opens it at the operands it names, and each link within leads to its heading',
+test('each link of lesson.html into the page opens it at the operands it names, the view inside the multiplier for ' +
+    'a link to it, and each link within leads to its heading',
     async () => {
         const lesson = pathToFileURL(path.join(path.dirname(path.resolve(argument(0, 'the page'))), 'lesson.html')).href;
         await session.page.goto(lesson);
@@ -141,9 +142,16 @@ test('each link of lesson.html into the page opens it at the operands it names, 
             await session.page.goto(lesson);
             await session.page.locator(`a[href="${link}"] >> nth=0`).click();
             await session.page.waitForSelector('body[data-ready="true"]');
-            const query = new URLSearchParams(link.slice(link.indexOf('?')));
-            for (const [field, value] of query) {
+            const [search, hash] = link.slice(link.indexOf('?')).split('#');
+            for (const [field, value] of new URLSearchParams(search)) {
                 assert.equal(await session.page.locator(`#${field}`).inputValue(), value, `${link}: #${field}`);
+            }
+            // A link to the view inside the multiplier opens it on its product.
+            if (hash !== undefined) {
+                const which = { 'multiplier': 'real', 'multiplier-integers': 'integer' }[hash];
+                assert.ok(which, `${link}: a fragment the page knows`);
+                await session.page.waitForSelector('#multiplier-stage:not(:empty)');
+                assert.equal(await session.page.locator(`#multiplier-${which}`).getAttribute('aria-pressed'), 'true', link);
             }
             assert.deepEqual(session.problems, [], `${link} opens without a page error`);
         }
