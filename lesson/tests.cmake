@@ -56,6 +56,60 @@ if(can_run AND this_target)
     set_tests_properties(lesson.machine_probe PROPERTIES LABELS lesson)
 endif()
 
+# The model of a hardware multiplier, lesson/multiplier.cpp, proven level by
+# level against multiplied's 106 bits and this target's polsmos, run as the
+# target's programs run, one width a test: natively every pair of 8-bit
+# operands (and Dadda's count of adders for every width), a million drawn
+# pairs of 16-bit operands, and 100,000 each of 53-bit significands and 32-bit
+# integers; under an emulator the 53- and 32-bit proofs alone, on 3,000 pairs
+# each, a second or two; and in a build that is not optimized, or sanitized,
+# which takes up to a hundred times as long, on 300. The helper that draws
+# it, multiplier, is checked against Python's own model of it
+# (check_multiplier.py), and the page's model of it against the helper
+# (web/test/multiplier.test.cjs).
+add_library(lesson_multiplier_model STATIC "${lesson}/multiplier.cpp")
+target_include_directories(lesson_multiplier_model PUBLIC "${lesson}")
+target_link_libraries(lesson_multiplier_model PRIVATE mulshow::options)
+add_executable(lesson_multiplier_check "${lesson}/multiplier_check.cpp")
+target_link_libraries(lesson_multiplier_check PRIVATE lesson_multiplier_model mulshow::multiply mulshow::options)
+if(can_run)
+    if(CMAKE_CROSSCOMPILING)
+        set(proofs "53 3000" "32 3000")
+    elseif(MULSHOW_SANITIZE OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+        set(proofs "53 300" "32 300")
+    else()
+        set(proofs "8" "16 1000000" "53 100000" "32 100000")
+    endif()
+    foreach(proof IN LISTS proofs)
+        separate_arguments(proof)
+        list(GET proof 0 width)
+        add_test(NAME lesson.multiplier_${width} COMMAND lesson_multiplier_check ${proof})
+        set_tests_properties(lesson.multiplier_${width} PROPERTIES LABELS lesson)
+    endforeach()
+endif()
+if(NOT CMAKE_CROSSCOMPILING)
+    add_executable(lesson_multiplier "${lesson}/draw_multiplier.cpp")
+    target_link_libraries(lesson_multiplier PRIVATE lesson_multiplier_model mulshow::options)
+    add_test(NAME lesson.multiplier_helper COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_multiplier.py"
+                                                   "$<TARGET_FILE:lesson_multiplier>")
+    # The page's multiplierLevels (web/arithmetic.js) against the helper, where
+    # Node.js is installed, once: in the optimized builds that run the full
+    # proofs above.
+    find_program(MULSHOW_NODE_EXECUTABLE node)
+    if(MULSHOW_SANITIZE OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+        mulshow_add_skipped_test(lesson.multiplier_page
+                                 "the page's model is checked against the helper of the optimized builds")
+    elseif(MULSHOW_NODE_EXECUTABLE)
+        add_test(NAME lesson.multiplier_page COMMAND "${MULSHOW_NODE_EXECUTABLE}" --test web/test/multiplier.test.cjs
+                 WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+        set_tests_properties(lesson.multiplier_page PROPERTIES ENVIRONMENT
+                             "MULSHOW_MULTIPLIER=$<TARGET_FILE:lesson_multiplier>")
+    else()
+        mulshow_add_skipped_test(lesson.multiplier_page "Node.js is not installed: install Debian's nodejs")
+    endif()
+    set_tests_properties(lesson.multiplier_helper lesson.multiplier_page PROPERTIES LABELS lesson)
+endif()
+
 # The helper that the lesson builds beside the routine, and its timing; and,
 # where GCC builds for x86-64, the routine's translation unit compiled with no
 # floating-point register at all.

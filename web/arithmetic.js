@@ -737,12 +737,144 @@
         return { i, j, exact, product, unsigned: BigInt.asUintN(32, product), wraps: (exact - product) / 2n ** 32n };
     }
 
+    // Inside the multiplier: how a circuit forms the product of two unsigned
+    // operands of `width` bits (a Number, 2 to 64), `a` the multiplicand and
+    // `b` the multiplier (BigInts), as lesson/multiplier.cpp models it and the
+    // lesson's helper prints it with `multiplier --json`, key for key:
+    // - array: row i is a shifted i places if bit i of b is 1, else zeros;
+    // - booth: Booth's radix-4 digits of b, least significant first, each
+    //   -2 b(2i+1) + b(2i) + b(2i-1), and the rows they select, digit i times
+    //   a times 4^i in two's complement, the sign extended to the left edge;
+    // - levels: Dadda's reduction of the array, every one of its bits a dot,
+    //   each level cutting every column to the next height of Dadda's
+    //   sequence with as few full adders (3 bits in) and half adders (2 in)
+    //   as that needs, from the right, counting the carries from the right;
+    //   each adder takes its column's top bits, and the next level's column
+    //   holds the bits no adder took, then the sums, then the carries in;
+    // - product: the final add of the last two rows, in hex.
+    // Every row is 2 x width bits, most significant first; a level's rows
+    // hold its bits packed to the top of each column.
+    const DADDA_HEIGHTS = [2, 3, 4, 6, 9, 13, 19, 28, 42, 63];
+
+    function multiplierLevels(width, a, b) {
+        const columns = 2 * width;
+        // Bit -1 is 0: a BigInt shifted right by -1 is shifted left, and ends in 0.
+        const bit = (value, position) => Number((value >> BigInt(position)) & 1n);
+        const row = (value) => BigInt.asUintN(columns, value).toString(2).padStart(columns, '0');
+        const array = [];
+        for (let i = 0; i < width; i += 1) {
+            array.push(row(bit(b, i) === 1 ? a << BigInt(i) : 0n));
+        }
+        const digits = [];
+        for (let i = 0; i <= Math.floor(width / 2); i += 1) {
+            digits.push(-2 * bit(b, 2 * i + 1) + bit(b, 2 * i) + bit(b, 2 * i - 1));
+        }
+        // The array's bits by column, each column from row 0 down.
+        let bits = [];
+        for (let column = 0; column < columns; column += 1) {
+            bits.push([]);
+            for (let i = 0; i < width; i += 1) {
+                if (column - i >= 0 && column - i < width) {
+                    bits[column].push(bit(a, column - i) & bit(b, i));
+                }
+            }
+        }
+        const levels = [];
+        for (const target of DADDA_HEIGHTS.filter((height) => height < width).reverse()) {
+            const level = reducedColumns(bits, target, (group) => {
+                const total = group.reduce((sum, one) => sum + one, 0);
+                return [total & 1, total >> 1];
+            });
+            bits = level.bits;
+            const height = Math.max(...bits.map((column) => column.length));
+            const rows = [];
+            for (let i = 0; i < height; i += 1) {
+                rows.push(bits.map((column) => (i < column.length ? column[i] : 0)).reverse().join(''));
+            }
+            levels.push({ rows, full_adders: level.full, half_adders: level.half });
+        }
+        // The final add: the last two rows, each bit weighted by its column.
+        let product = 0n;
+        bits.forEach((column, weight) => {
+            for (const one of column) {
+                product += BigInt(one) << BigInt(weight);
+            }
+        });
+        return {
+            width, array,
+            booth: { digits, rows: digits.map((digit, i) => row(BigInt(digit) * a << BigInt(2 * i))) },
+            levels, product: product.toString(16),
+        };
+    }
+
+    // One level of Dadda's reduction of columns of bits, each from the top;
+    // `add` gives an adder's sum and carry from the bits it takes.
+    function reducedColumns(columns, target, add) {
+        const bits = [];
+        let carriesIn = [];
+        let full = 0;
+        let half = 0;
+        for (const column of columns) {
+            // As few adders as cut the column to the target: a full adder
+            // takes three bits and gives back one, a half adder takes two and
+            // gives one, so a column needs a half adder at most.
+            const excess = Math.max(column.length + carriesIn.length - target, 0);
+            const fullHere = Math.floor(excess / 2);
+            const halfHere = excess % 2;
+            const groups = [];
+            for (let i = 0; i < fullHere; i += 1) {
+                groups.push(column.slice(3 * i, 3 * i + 3));
+            }
+            if (halfHere === 1) {
+                groups.push(column.slice(3 * fullHere, 3 * fullHere + 2));
+            }
+            const outputs = groups.map(add);
+            bits.push([...column.slice(3 * fullHere + 2 * halfHere), ...outputs.map(([sum]) => sum), ...carriesIn]);
+            carriesIn = outputs.map(([, carry]) => carry);
+            full += fullHere;
+            half += halfHere;
+        }
+        return { bits, full, half };
+    }
+
+    // Where each bit of multiplierLevels(width, a, b) comes from, whatever a
+    // and b are: the same rows for the array and for each level, each a
+    // string with a letter where a bit is, most significant first: p, a
+    // partial product's bit (a bit of the array), s, an adder's sum, c, an
+    // adder's carry, and . where the row has no bit (its string shows a 0).
+    function multiplierOrigins(width) {
+        const columns = 2 * width;
+        const rowsOf = (bits) => {
+            const height = Math.max(...bits.map((column) => column.length));
+            return [...Array(height).keys()].map((i) => bits.map((column) => column[i] ?? '.').reverse().join(''));
+        };
+        const array = [...Array(width).keys()].map((i) => '.'.repeat(width - i) + 'p'.repeat(width) + '.'.repeat(i));
+        let bits = [...Array(columns).keys()].map((column) => 'p'.repeat(Math.min(column + 1, columns - 1 - column))
+            .split(''));
+        const levels = [];
+        for (const target of DADDA_HEIGHTS.filter((height) => height < width).reverse()) {
+            bits = reducedColumns(bits, target, () => ['s', 'c']).bits;
+            levels.push(rowsOf(bits));
+        }
+        return { array, levels };
+    }
+
+    // The sticky bit from the operands' trailing zeros, with no product
+    // worked out: the product of x and y (BigInts other than 0) has only
+    // zeros below bit `place` exactly when their trailing zeros add up to
+    // `place` or more.
+    function stickyFromTrailingZeros(x, y, place) {
+        const trailing = (value) => bitLength(value & -value) - 1;
+        const zeros = [trailing(x), trailing(y)];
+        return { zeros, sum: zeros[0] + zeros[1], sticky: zeros[0] + zeros[1] >= place ? 0n : 1n };
+    }
+
     const arithmetic = {
         DOUBLE, FLOAT, X87, BIAS, finite, infinity, notANumber, isZero, bitLength, round, roundValue, doubleFields,
         decodeDouble, encodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText, exactProduct,
         exactDecimal, printfThreeDecimals, signed, parseReal, parseInteger, binary, hex64, significand,
         multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts, ROUTINE_STEPS,
-        routineSteps,
+        routineSteps, multiplierLevels, multiplierOrigins, stickyFromTrailingZeros,
     };
     globalThis.mulshowArithmetic = arithmetic;
     // Stryker disable next-line all: how Node.js loads the script, not what it works out.

@@ -23,14 +23,15 @@ module.exports = [
         languageOptions: { sourceType: 'script', globals: { ...globals.es2021, module: 'readonly' } },
     },
     {
-        files: ['web/explorer.js'],
+        files: ['web/explorer.js', 'web/multiplier.js'],
         languageOptions: {
             sourceType: 'script',
             // module.js, made by the build, sets the module's bytes;
-            // arithmetic.js and wording.js the arithmetic and the sentences.
+            // arithmetic.js and wording.js the arithmetic and the sentences;
+            // multiplier.js the view inside the multiplier.
             globals: {
                 ...globals.browser, mulshowModuleHex: 'readonly', mulshowArithmetic: 'readonly',
-                mulshowWording: 'readonly',
+                mulshowWording: 'readonly', mulshowMultiplierView: 'readonly',
             },
         },
     },
@@ -39,8 +40,9 @@ module.exports = [
         languageOptions: { sourceType: 'commonjs', globals: globals.node },
     },
     {
-        // The functions that the tests hand to the page run in the browser.
-        files: ['web/test/*.cjs'],
+        // The functions that the tests and the benchmarks hand to the page
+        // run in the browser.
+        files: ['web/test/*.cjs', 'bench/multiplier_step.cjs'],
         languageOptions: { globals: { ...globals.node, ...globals.browser } },
     },
 ];

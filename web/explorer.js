@@ -128,6 +128,11 @@
     }
 
     const current = { a: null, b: null, i: null, j: null };
+    // The view inside the multiplier, which works out its product only once opened.
+    const multiplierView = mulshowMultiplierView.attach(() => ({
+        facts: current.a === null || current.b === null ? null : realFacts(current.a, current.b),
+        integers: current.i === null ? null : { i: current.i, j: current.j },
+    }));
 
     function showIntegers(polsmos) {
         const i = parseInteger(element('i').value);
@@ -136,6 +141,7 @@
         if (!valid) {
             current.i = current.j = null;
             clear('integers');
+            multiplierView.update();
             return;
         }
         current.i = i.value;
@@ -155,6 +161,7 @@
         show('int-glance', product.toString());
         show('int-wrap-note', wrapText(integer));
         delete element('integers').dataset.stale;
+        multiplierView.update();
     }
 
     // An exact decimal with more significant digits than LONG_DECIMAL is
@@ -270,6 +277,7 @@
         if (current.a === null || current.b === null) {
             clear('reals');
             element('number-line-figure').dataset.kind = 'none';
+            multiplierView.update();
             return;
         }
         const aBits = current.a;
@@ -333,6 +341,7 @@
         showNumberLine(facts);
         show('rounding-summary', summaryText(facts));
         delete element('reals').dataset.stale;
+        multiplierView.update();
     }
 
     // The operands come from the address when it names them; each change goes
@@ -467,9 +476,15 @@
             }
         });
         // A link that names an element of the page and what it shows there,
-        // as #step-decision:gapCase=tie, opens the page at that element.
-        const linked = /^#([A-Za-z][\w-]*)/.exec(window.location.hash);
-        element(linked?.[1] ?? '')?.scrollIntoView();
+        // as #step-decision:gapCase=tie, opens the page at that element;
+        // #multiplier opens the view inside the multiplier on the reals,
+        // #multiplier-integer on the integers.
+        const linked = /^#([A-Za-z][\w-]*)/.exec(window.location.hash)?.[1] ?? '';
+        const viewOn = { 'multiplier': 'real', 'multiplier-integer': 'integer' }[linked];
+        if (viewOn) {
+            multiplierView.open(viewOn);
+        }
+        element(viewOn ? 'multiplier' : linked)?.scrollIntoView();
         document.querySelector('main').addEventListener('keydown', moveAmongBits);
         document.querySelector('main').addEventListener('focusin', keepBitTabStop);
         document.body.dataset.ready = 'true';

@@ -266,9 +266,85 @@
             'read as a two\'s complement number.';
     }
 
+    // Inside the multiplier: the title of each stage, from its rows; `stage`
+    // is { kind, rows, level } as the view has it, `index` its place among
+    // `count` stages.
+    function multiplierStageTitle(width, stage, index, count) {
+        const place = `Step ${index + 1} of ${count}: `;
+        const rows = stage.rows.length;
+        if (stage.kind === 'array') {
+            return `${place}the array, ${rows} rows of partial products, row i the multiplicand shifted i places if ` +
+                'bit i of the multiplier is 1, else zeros.';
+        }
+        if (stage.kind === 'booth') {
+            return `${place}Booth's radix-4 rows, ${rows} for ${width} bits, each a digit from −2 to 2 times the ` +
+                'multiplicand, in two\'s complement out to the left edge. The tree below reduces the plain array; ' +
+                'a real multiplier reduces these rows, half as many.';
+        }
+        if (stage.kind === 'level') {
+            return `${place}level ${stage.level} of Dadda's tree: ${rows} rows, ${stage.full} full ` +
+                `${stage.full === 1 ? 'adder' : 'adders'} and ${stage.half} half ${stage.half === 1 ? 'adder' : 'adders'}.`;
+        }
+        return `${place}the final add of the last two rows, one carry-propagate adder: the ${2 * width}-bit product, ` +
+            'in the bottom row.';
+    }
+
+    // Where the view's markers stand: for the significands, the cut above
+    // `below` bits, and the guard, round and sticky columns under it; for
+    // the integers (below null), the boundary of the low 32 columns.
+    function multiplierMarksText(width, below) {
+        if (below === null) {
+            return 'The line stands left of the low 32 columns, shaded, which polsmos keeps; carries run only to the ' +
+                'left, so no column above the line changes a bit below it.';
+        }
+        const columns = 2 * width;
+        const where = (column) => (column < columns ? `column ${column}` : 'left of the top column, a 0');
+        const cut = below === 0 ? 'at the right edge, below column 0'
+            : below >= columns ? `${below} columns above column 0, left of them all: the product is far below 2^-1022`
+                : `between columns ${below} and ${below - 1}`;
+        const parts = [`Columns count from 0 at the right. The cut, the red line, stands ${cut}`];
+        if (below >= 1) {
+            parts.push(`the guard bit is ${where(below - 1)}`);
+        }
+        if (below >= 2) {
+            parts.push(`the round bit ${where(below - 2)}`);
+        }
+        parts.push(below >= 3 ? `the sticky bit the OR of columns ${Math.min(below - 3, columns - 1)} to 0, hatched`
+            : 'no column is left for the sticky bit, which is 0');
+        return parts.join('; ') + '.';
+    }
+
+    // The sticky bit from trailing zeros: `sticky` is what
+    // stickyFromTrailingZeros gives for the columns below the round bit,
+    // `place` of them.
+    function stickyText(sticky, place) {
+        const [a, b] = sticky.zeros;
+        const start = `The sticky bit needs none of those columns: the significands end in ${a} and ${b} zeros, ` +
+            `${a} + ${b} = ${sticky.sum}, and a product ends in as many zeros as its operands together. `;
+        if (place <= 0) {
+            return start + 'No column lies below the round bit: the sticky bit is 0.';
+        }
+        return start + (sticky.sticky === 0n
+            ? `${sticky.sum} is at least the ${place} columns below the round bit, so they are all 0: the sticky bit is 0.`
+            : `${sticky.sum} is less than the ${place} columns below the round bit, so one of them is 1: the sticky ` +
+              'bit is 1.');
+    }
+
+    // Why the view shows no product of significands for these reals.
+    function noSignificandProductText(facts) {
+        if (facts === null) {
+            return 'The reals\' fields do not hold two doubles: there is no significand product.';
+        }
+        if (facts.special !== null) {
+            return 'An infinity or a NaN has no significand to multiply: there is no significand product.';
+        }
+        return 'A zero operand: the product is zero, and there is no significand product to form.';
+    }
+
     const wording = {
         decodedText, signsText, significandsText, decisionText, rangeText, flagsText, x87Text, summaryText,
-        lineEndLabels, nanNote, wrapText,
+        lineEndLabels, nanNote, wrapText, multiplierStageTitle, multiplierMarksText, stickyText,
+        noSignificandProductText,
     };
     globalThis.mulshowWording = wording;
     // Stryker disable next-line all: how Node.js loads the script, not what it says.

@@ -1,7 +1,7 @@
 // What the page is for a person who uses a screen reader or the keyboard:
 // axe-core finds no violation, every control has a name, the results are
 // announced, and the keyboard reaches every field and button and can change
-// the operands with them; and each link of the lesson into the page opens it
+// the operands with them; the view inside the multiplier, open, as well; and each link of the lesson into the page opens it
 // at the operands it names.
 //
 //   node accessibility.test.cjs <index.html>
@@ -36,6 +36,25 @@ test('axe-core finds no violation: results shown, a tie, a NaN, overflow, and ev
         assert.deepEqual(await violations(), []);
     }
 });
+
+test('axe-core finds no violation with the view inside the multiplier open, at each stage and on each product',
+    async () => {
+        const page = pathToFileURL(path.resolve(argument(0, 'the page'))).href;
+        for (const address of [`${page}?a=3&b=1.0000000000000007#multiplier`, `${page}?a=inf&b=2#multiplier`,
+            `${page}?i=-20&j=34#multiplier-integer`]) {
+            await session.page.goto(address);
+            await session.page.waitForSelector('#multiplier-stage, #multiplier-none:not([hidden])');
+            assert.deepEqual(await violations(), [], address);
+            if (await session.page.locator('#multiplier-next').isVisible()) {
+                for (const presses of [1, 8]) {
+                    for (let press = 0; press < presses; press += 1) {
+                        await session.page.locator('#multiplier-next').click();
+                    }
+                    assert.deepEqual(await violations(), [], `${address}, ${presses} on`);
+                }
+            }
+        }
+    });
 
 test('every input has one label, every button a name, and the bits one button each', async () => {
     await open(session.page);
@@ -138,7 +157,8 @@ test('every link of the page leads to a file shipped beside it, and to the headi
     }
 });
 
-test('each link of lesson.html into the page opens it at the operands it names, and each link within leads to its heading',
+test('each link of lesson.html into the page opens it at the operands it names, the view inside the multiplier for ' +
+    'a link to it, and each link within leads to its heading',
     async () => {
         const lesson = pathToFileURL(path.join(path.dirname(path.resolve(argument(0, 'the page'))), 'lesson.html')).href;
         await session.page.goto(lesson);
@@ -155,7 +175,13 @@ test('each link of lesson.html into the page opens it at the operands it names, 
                 assert.equal(await session.page.locator(`#${field}`).inputValue(), value, `${link}: #${field}`);
             }
             const named = address.hash.slice(1).split(':')[0];
-            assert.ok(await session.page.locator(`#${named}`).evaluate((target) => {
+            // A link to the view inside the multiplier opens it on its product.
+            const which = { 'multiplier': 'real', 'multiplier-integer': 'integer' }[named];
+            if (which) {
+                await session.page.waitForSelector('#multiplier-stage:not(:empty)');
+                assert.equal(await session.page.locator(`#multiplier-${which}`).getAttribute('aria-pressed'), 'true', link);
+            }
+            assert.ok(await session.page.locator(`#${which ? 'multiplier' : named}`).evaluate((target) => {
                 const box = target.getBoundingClientRect();
                 return box.top < window.innerHeight && box.bottom > 0;
             }), `${link} opens the page at #${named}`);

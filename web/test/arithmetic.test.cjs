@@ -4,7 +4,12 @@
 // come from, and the marks of the number line, for the cases of cases.json,
 // for the boundary classes of boundary_cases.json, and for random operands.
 // Then what the page's controls do to an operand's bits, and text read as
-// glibc's strtod reads it.
+// glibc's strtod reads it. Last, inside the multiplier: the levels that
+// multiplierLevels gives, two of them whole as the lesson's helper prints them
+// (multiplier.test.cjs compares it with the helper at large), and what the
+// lesson says of them, for the significands and the integers of both tables
+// and for drawn operands of every width; where each of their bits comes
+// from, for the page's view; and the sticky bit from trailing zeros.
 //
 //   node --test web/test/arithmetic.test.cjs
 'use strict';
@@ -19,6 +24,7 @@ const { oracle } = require('./oracle.cjs');
 const {
     DOUBLE, realFacts, integerFacts, parseReal, parseInteger, exactDecimal, printfThreeDecimals, roundValue, hex64,
     shortSteps, decodeDouble, operandText, shortestText, nextDouble, flip, nextInteger, bitsOfNumber, finite,
+    multiplierLevels, multiplierOrigins, stickyFromTrailingZeros, multiplySteps,
 } = arithmetic;
 
 // A case's real operand, as the page reads it: text, or 64 bits in hex.
@@ -354,4 +360,171 @@ test('text beyond the doubles gets strtod\'s value and a note', () => {
         assert.equal(read.note, `Out of range for a double: strtod gives ${value}.`, text);
     }
     assert.equal(parseReal('1e308').note, undefined);
+});
+
+describe('inside the multiplier', () => {
+    test('a 4-bit and a 6-bit product, as the lesson\'s helper prints them', () => {
+        assert.deepEqual(multiplierLevels(4, 0xbn, 0xdn), {
+            width: 4, array: ['00001011', '00000000', '00101100', '01011000'],
+            booth: { digits: [1, -1, 1], rows: ['00001011', '11010100', '10110000'] },
+            levels: [
+                { rows: ['01111011', '00001000', '00001100'], full_adders: 0, half_adders: 2 },
+                { rows: ['01111111', '00010000'], full_adders: 3, half_adders: 1 },
+            ],
+            product: '8f',
+        });
+        assert.deepEqual(multiplierLevels(6, 0x2dn, 0x3bn), {
+            width: 6,
+            array: ['000000101101', '000001011010', '000000000000', '000101101000', '001011010000', '010110100000'],
+            booth: { digits: [-1, -1, 0, 1], rows: ['111111010011', '111101001100', '000000000000', '101101000000'] },
+            levels: [
+                {
+                    rows: ['011110101101', '000011101010', '000110110000', '000000011000'],
+                    full_adders: 3, half_adders: 3,
+                },
+                { rows: ['011000010101', '000011111010', '001101010000'], full_adders: 5, half_adders: 1 },
+                { rows: ['010110111001', '010010100110'], full_adders: 7, half_adders: 1 },
+            ],
+            product: 'a5f',
+        });
+    });
+
+    // What the lesson says of every product: each level adds up to it, the
+    // levels have Dadda's heights, the adders number (n - 1)(n - 3) full and
+    // n - 1 half, Booth's digits make b and their rows add up to the product
+    // modulo 2^(2n), and the array's row i is a shifted i places or zeros.
+    function checkLevels(width, a, b) {
+        const shown = multiplierLevels(width, a, b);
+        const columns = 2 * width;
+        const sum = (rows) => rows.reduce((total, row) => total + BigInt('0b' + row), 0n);
+        const where = `${width} bits, ${a.toString(16)} x ${b.toString(16)}`;
+        assert.deepEqual(Object.keys(shown), ['width', 'array', 'booth', 'levels', 'product'], where);
+        assert.equal(shown.width, width, where);
+        assert.equal(shown.product, (a * b).toString(16), where);
+        assert.deepEqual(shown.array, [...Array(width).keys()].map((i) => ((b >> BigInt(i)) & 1n ? a << BigInt(i) : 0n)
+            .toString(2).padStart(columns, '0')), where);
+        const heights = [2, 3, 4, 6, 9, 13, 19, 28, 42, 63].filter((height) => height < width).reverse();
+        assert.deepEqual(shown.levels.map((level) => level.rows.length), heights, where);
+        for (const level of shown.levels) {
+            assert.equal(sum(level.rows), a * b, where);
+            assert.ok(level.rows.every((row) => row.length === columns && /^[01]+$/.test(row)), where);
+        }
+        const count = (name) => shown.levels.reduce((total, level) => total + level[name], 0);
+        assert.deepEqual([count('full_adders'), count('half_adders')],
+            width > 2 ? [(width - 1) * (width - 3), width - 1] : [0, 0], where);
+        const digits = shown.booth.digits;
+        assert.equal(digits.length, Math.floor(width / 2) + 1, where);
+        assert.ok(digits.every((digit) => Number.isInteger(digit) && digit >= -2 && digit <= 2), where);
+        assert.equal(digits.reduce((total, digit, i) => total + BigInt(digit) * 4n ** BigInt(i), 0n), b, where);
+        assert.ok(shown.booth.rows.every((row) => row.length === columns), where);
+        assert.equal(BigInt.asUintN(columns, sum(shown.booth.rows)), a * b, where);
+    }
+
+    // The significand of a finite double other than zero, its hidden 1 put back.
+    const significand = (bits) => (bits & ((1n << 52n) - 1n)) | ((bits >> 52n) & 0x7ffn ? 1n << 52n : 0n);
+
+    for (const table of ['cases.json', 'boundary_cases.json']) {
+        test(`the significands and the integers of ${table}`, () => {
+            for (const testCase of JSON.parse(fs.readFileSync(path.join(__dirname, table), 'utf8'))) {
+                const [a, b] = ['a', 'b'].map((name) => decodeDouble(operandBits(testCase, name)));
+                if (a.kind === 'finite' && b.kind === 'finite' && a.m !== 0n && b.m !== 0n) {
+                    checkLevels(53, significand(operandBits(testCase, 'a')), significand(operandBits(testCase, 'b')));
+                }
+                const [i, j] = [testCase.i, testCase.j].map((text) => parseInteger(text).value);
+                if (i !== undefined && j !== undefined) {
+                    checkLevels(32, BigInt.asUintN(32, i), BigInt.asUintN(32, j));
+                }
+            }
+        });
+    }
+
+    test('drawn operands of every width from 2 to 64, and the largest', () => {
+        let seed = 35n;
+        const draw = (width) => {
+            seed = (seed * 6364136223846793005n + 1442695040888963407n) % 2n ** 64n;
+            return seed >> BigInt(64 - width);
+        };
+        for (let width = 2; width <= 64; width += 1) {
+            checkLevels(width, draw(width), draw(width));
+            checkLevels(width, 2n ** BigInt(width) - 1n, 2n ** BigInt(width) - 1n);
+        }
+    });
+
+    // The 4-bit array reduced by hand: heights 1 2 3 4 3 2 1 from column 0,
+    // cut to 3 by a half adder in column 3 and one in column 4 (whose carry
+    // in makes 4), then to 2 by a half adder in column 2 and full adders in
+    // columns 3 to 5; each column keeps the bits no adder took, then the
+    // sums, then the carries in.
+    test('where each bit comes from: a 4-bit product by hand', () => {
+        assert.deepEqual(multiplierOrigins(4), {
+            array: ['....pppp', '...pppp.', '..pppp..', '.pppp...'],
+            levels: [['.ppppppp', '..psppp.', '..ccsp..'], ['.psssppp', '.ccccsp.']],
+        });
+    });
+
+    // At every width: the rows of multiplierLevels, one letter a bit, a
+    // level's packed to the top; a 0 wherever there is no bit, for any operands; a full
+    // adder takes one bit away, a half adder none; and each level's new
+    // sums and carries are one of each per adder.
+    test('where each bit comes from, at every width from 2 to 64', () => {
+        for (let width = 2; width <= 64; width += 1) {
+            const ones = 2n ** BigInt(width) - 1n;
+            const origins = multiplierOrigins(width);
+            const shown = multiplierLevels(width, ones, ones);
+            const stages = [origins.array, ...origins.levels];
+            const values = [shown.array, ...shown.levels.map((level) => level.rows)];
+            const dots = (rows) => rows.join('').replace(/\./g, '').length;
+            assert.equal(dots(origins.array), width * width);
+            stages.forEach((rows, stage) => {
+                assert.equal(rows.length, values[stage].length, `${width} bits, stage ${stage}`);
+                rows.forEach((row, r) => {
+                    assert.match(row, new RegExp(`^[.psc]{${2 * width}}$`));
+                    [...row].forEach((letter, column) => {
+                        if (letter === '.') {
+                            assert.equal(values[stage][r][column], '0', `${width} bits, stage ${stage}, row ${r}`);
+                            assert.ok(stage === 0 || rows.slice(r).every((below) => below[column] === '.'),
+                                'a level is packed to the top');
+                        }
+                    });
+                });
+                if (stage > 0) {
+                    const level = shown.levels[stage - 1];
+                    assert.equal(dots(rows), dots(stages[stage - 1]) - level.full_adders, `${width} bits, stage ${stage}`);
+                    const count = (letter, list) => list.join('').split(letter).length - 1;
+                    const adders = level.full_adders + level.half_adders;
+                    // A sum or carry of an earlier level may stay; none is lost.
+                    assert.ok(count('s', rows) >= adders && count('c', rows) >= adders);
+                }
+            });
+        }
+    });
+
+    // x and y from 1 to 64 and every place up to 13 against the product's
+    // low bits; then the significands of both tables against the sticky bit
+    // of the page's steps, the bits below the round bit.
+    test('the sticky bit from trailing zeros', () => {
+        for (let x = 1n; x <= 64n; x += 1n) {
+            for (let y = 1n; y <= 64n; y += 1n) {
+                for (let place = 0; place <= 13; place += 1) {
+                    const low = (x * y) & ((1n << BigInt(place)) - 1n);
+                    assert.equal(stickyFromTrailingZeros(x, y, place).sticky, low === 0n ? 0n : 1n, `${x} ${y} ${place}`);
+                }
+            }
+        }
+        assert.deepEqual(stickyFromTrailingZeros(0b101000n, 0b110n, 4).zeros, [3, 1]);
+        let checked = 0;
+        for (const table of ['cases.json', 'boundary_cases.json']) {
+            for (const testCase of JSON.parse(fs.readFileSync(path.join(__dirname, table), 'utf8'))) {
+                const [aBits, bBits] = ['a', 'b'].map((name) => operandBits(testCase, name));
+                const [a, b] = [aBits, bBits].map(decodeDouble);
+                if (a.kind === 'finite' && b.kind === 'finite' && a.m !== 0n && b.m !== 0n) {
+                    const steps = multiplySteps(aBits, bBits);
+                    assert.equal(stickyFromTrailingZeros(significand(aBits), significand(bBits), steps.below - 2).sticky,
+                        steps.sticky, JSON.stringify(testCase));
+                    checked += 1;
+                }
+            }
+        }
+        assert.ok(checked > 0);
+    });
 });

@@ -3,8 +3,9 @@
 // nothing scrolls sideways whatever the operands, no text is smaller than
 // 12 px, the number line's included, every button on the phone is a target of
 // 24 x 24 px or more, and on the laptop the result stays in sight while an
-// operand is typed. A screenshot of each lands in the output
-// folder, to be looked at.
+// operand is typed. The view inside the multiplier, 106 columns of dots, at
+// every stage fits the phone and the narrow phone too. A screenshot of each
+// lands in the output folder, to be looked at.
 //
 //   node layout.test.cjs <index.html> <output folder>
 'use strict';
@@ -13,6 +14,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
+const { pathToFileURL } = require('node:url');
 const { argument, newPage, open, typeInto, assertNoProblems, browserForTests } = require('./browser.cjs');
 
 const SCREENS = {
@@ -122,3 +124,38 @@ test('on a laptop, the operand and polsmos2\'s result stay in sight while typing
     assertNoProblems(problems);
     await page.close();
 });
+
+for (const screen of ['narrow', 'phone']) {
+    test(`on a ${screen}, the view inside the multiplier at every stage: no sideways scroll, 24 px targets`, async (t) => {
+        const viewport = SCREENS[screen];
+        const { page, problems } = await newPage(session.browser, viewport);
+        const pageFile = pathToFileURL(path.resolve(argument(0, 'the page'))).href;
+        for (const hash of ['#multiplier', '#multiplier-integer']) {
+            // A new document each time: a change of the fragment alone loads nothing.
+            await page.goto('about:blank');
+            await page.goto(`${pageFile}?a=3&b=1.0000000000000007&i=-20&j=34${hash}`);
+            await page.waitForSelector('#multiplier-dots path');
+            let stages = 0;
+            for (;;) {
+                const width = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
+                assert.ok(width[0] <= width[1], `${hash}, stage ${stages + 1}: the page is ${width[0]} px wide`);
+                assert.deepEqual(await smallTargets(page), [], `${hash}, stage ${stages + 1}`);
+                assert.deepEqual(await smallText(page), [], `${hash}, stage ${stages + 1}`);
+                stages += 1;
+                if (await page.locator('#multiplier-next').getAttribute('aria-disabled') === 'true') {
+                    break;
+                }
+                await page.locator('#multiplier-next').click();
+            }
+            const grid = await page.locator('#multiplier-grid').boundingBox();
+            t.diagnostic(`${hash}: ${stages} stages, the grid ${grid.width.toFixed(1)} px wide in a page ` +
+                `${viewport.width} px wide`);
+        }
+        const output = argument(1, 'the output folder');
+        fs.mkdirSync(output, { recursive: true });
+        await page.locator('#multiplier').screenshot({ path: path.join(output, `multiplier-${screen}.png`) });
+        assertNoProblems(problems);
+        await page.close();
+    });
+}
+

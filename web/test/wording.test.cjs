@@ -10,7 +10,7 @@
 
 const assert = require('node:assert/strict');
 const { describe, test } = require('node:test');
-const { realFacts, integerFacts, parseReal } = require('../arithmetic.js');
+const { realFacts, integerFacts, parseReal, stickyFromTrailingZeros } = require('../arithmetic.js');
 const wording = require('../wording.js');
 const { contradictions } = require('./claims.cjs');
 const { oracle } = require('./oracle.cjs');
@@ -155,4 +155,46 @@ describe('the words a learner reads', () => {
         assert.match(wording.nanNote(factsOfText('nan(5)', '1')), /no particular sign or payload/);
         assert.equal(wording.nanNote(factsOfText('inf', '1')), '');
     });
+
+    // The lesson's tie, 3 x 1.0000000000000007: significands 18000000000000
+    // and 10000000000003 in hex, 51 and 0 trailing zeros, and 52 bits below
+    // the cut, so 50 below the round bit; then one with a 1 below them.
+    test('inside the multiplier: the sticky bit from trailing zeros', () => {
+        const table = [
+            [0x18000000000000n, 0x10000000000003n, 50, /end in 51 and 0 zeros, 51 \+ 0 = 51.*51 is at least the 50 columns .*the sticky bit is 0\.$/],
+            [0x18000000000000n, 0x10000000000002n, 53, /end in 51 and 1 zeros, 51 \+ 1 = 52.*52 is less than the 53 columns .*the sticky bit is 1\.$/],
+            [0x10000000000001n, 0x10000000000001n, 0, /No column lies below the round bit: the sticky bit is 0\.$/],
+        ];
+        for (const [a, b, place, words] of table) {
+            assert.match(wording.stickyText(stickyFromTrailingZeros(a, b, place), place), words);
+        }
+    });
+
+    test('inside the multiplier: the markers\' columns, each stage\'s title, and no product to show', () => {
+        const marks = [
+            [52, /between columns 52 and 51; the guard bit is column 51; the round bit column 50; the sticky bit the OR of columns 49 to 0/],
+            [0, /at the right edge, below column 0; no column is left for the sticky bit, which is 0\.$/],
+            [2, /between columns 2 and 1; the guard bit is column 1; the round bit column 0; no column is left/],
+            [107, /107 columns above column 0, left of them all.*the guard bit is left of the top column, a 0; the round bit column 105; the sticky bit the OR of columns 104 to 0/],
+            [null, /left of the low 32 columns/],
+        ];
+        for (const [below, words] of marks) {
+            assert.match(wording.multiplierMarksText(53, below), words, String(below));
+        }
+        const titles = [
+            [{ kind: 'array', rows: Array(53) }, 0, /^Step 1 of 12: the array, 53 rows of partial products/],
+            [{ kind: 'booth', rows: Array(27) }, 1, /^Step 2 of 12: Booth's radix-4 rows, 27 for 53 bits/],
+            [{ kind: 'level', level: 9, rows: Array(2), full: 101, half: 1 }, 10,
+                /^Step 11 of 12: level 9 of Dadda's tree: 2 rows, 101 full adders and 1 half adder\.$/],
+            [{ kind: 'level', level: 1, rows: Array(42), full: 1, half: 0 }, 2, /42 rows, 1 full adder and 0 half adders\.$/],
+            [{ kind: 'final', rows: Array(3) }, 11, /^Step 12 of 12: the final add .* the 106-bit product/],
+        ];
+        for (const [stage, index, words] of titles) {
+            assert.match(wording.multiplierStageTitle(53, stage, index, 12), words);
+        }
+        assert.match(wording.noSignificandProductText(factsOfText('inf', '2')), /infinity or a NaN/);
+        assert.match(wording.noSignificandProductText(factsOfText('0', '2')), /zero operand/);
+        assert.match(wording.noSignificandProductText(null), /do not hold two doubles/);
+    });
 });
+
