@@ -61,9 +61,10 @@ endif()
 # target's programs run, one width a test: natively every pair of 8-bit
 # operands (and Dadda's count of adders for every width), a million drawn
 # pairs of 16-bit operands, and 100,000 each of 53-bit significands and 32-bit
-# integers; under an emulator the 53- and 32-bit proofs alone, on 3,000 pairs
-# each, a second or two; and in a build that is not optimized, or sanitized,
-# which takes up to a hundred times as long, on 300. The helper that draws
+# integers, in the test preset's build; in the other optimized builds, and
+# under an emulator, the 53- and 32-bit proofs alone, on 3,000 pairs each, a
+# second or two; and in a build that is not optimized, or sanitized, which
+# takes up to a hundred times as long, on 300. The helper that draws
 # it, multiplier, is checked against Python's own model of it
 # (check_multiplier.py), and the page's model of it against the helper
 # (web/test/multiplier.test.cjs).
@@ -77,6 +78,11 @@ if(can_run)
         set(proofs "53 3000" "32 3000")
     elseif(MULSHOW_SANITIZE OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
         set(proofs "53 300" "32 300")
+    elseif(NOT MULSHOW_DOC_TESTS)
+        # The other optimized native builds (Clang's, the static one) run the
+        # 53- and 32-bit proofs as an emulator does: the full counts are the
+        # test preset's, once.
+        set(proofs "53 3000" "32 3000")
     else()
         set(proofs "8" "16 1000000" "53 100000" "32 100000")
     endif()
@@ -93,12 +99,12 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME lesson.multiplier_helper COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_multiplier.py"
                                                    "$<TARGET_FILE:lesson_multiplier>")
     # The page's multiplierLevels (web/arithmetic.js) against the helper, where
-    # Node.js is installed, once: in the optimized builds that run the full
-    # proofs above.
+    # Node.js is installed, once: in the test preset's build, which runs the
+    # full proofs above.
     find_program(MULSHOW_NODE_EXECUTABLE node)
-    if(MULSHOW_SANITIZE OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    if(NOT MULSHOW_DOC_TESTS)
         mulshow_add_skipped_test(lesson.multiplier_page
-                                 "the page's model is checked against the helper of the optimized builds")
+                                 "the page's model is checked against the helper once, in the test preset's build")
     elseif(MULSHOW_NODE_EXECUTABLE)
         add_test(NAME lesson.multiplier_page COMMAND "${MULSHOW_NODE_EXECUTABLE}" --test web/test/multiplier.test.cjs
                  WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
