@@ -354,9 +354,16 @@
     const hex64 = (bits) => bits.toString(16).padStart(16, '0');
 
     // The 53-bit significand of a finite double, hidden bit included, and its e.
+    // A double's significand as an integer, and its exponent: m * 2^(e - 52).
+    // A subnormal one is normalised as the routine's unpacking does it, its
+    // first 1 moved up to bit 52 and its exponent lowered to match.
     function significand(bits) {
         const { biased, fraction } = doubleFields(bits);
-        return biased === 0 ? { m: fraction, e: DOUBLE.emin } : { m: fraction | (1n << 52n), e: biased - BIAS };
+        if (biased !== 0) {
+            return { m: fraction | (1n << 52n), e: biased - BIAS };
+        }
+        const shift = fraction === 0n ? 0 : 53 - bitLength(fraction);
+        return { m: fraction << BigInt(shift), e: DOUBLE.emin - shift };
     }
 
     // The doubles' product as the hardware makes it: the integer significands
@@ -438,14 +445,12 @@
         const product = steps.p.toString(2).padStart(106, '0');
         const unnormalised = `${product.slice(0, 2).replace(/^0/, '')}.${product.slice(2)} × 2^${exponentSum}`;
         const significant = steps.p.toString(2);
+        const normalised = `1.${significant.slice(1, 53)}|${significant.slice(53)} × 2^${steps.top}`;
         if (steps.top >= DOUBLE.emin) {
-            return {
-                unnormalised,
-                normalised: `1.${significant.slice(1, 53)}|${significant.slice(53)} × 2^${steps.top}`,
-            };
+            return { unnormalised, normalised, subnormal: '' };
         }
         const aligned = '0'.repeat(DOUBLE.emin - 1 - steps.top) + significant;
-        return { unnormalised, normalised: `0.${aligned.slice(0, 52)}|${aligned.slice(52)} × 2^${DOUBLE.emin}` };
+        return { unnormalised, normalised, subnormal: `0.${aligned.slice(0, 52)}|${aligned.slice(52)} × 2^${DOUBLE.emin}` };
     }
 
     const LINE_END = finite(0, 1n, 1024);
@@ -483,7 +488,10 @@
 
     // An operand's facts: its bits, sign, kind and e, and its value.
     function operandFacts(bits) {
-        return { bits, sign: Number(bits >> 63n), ...describeDouble(bits), value: decodeDouble(bits) };
+        const described = describeDouble(bits);
+        // The exponent that the routine unpacks, for a finite double other than zero.
+        const exponent = ['normal', 'subnormal'].includes(described.kind) ? significand(bits).e : null;
+        return { bits, sign: Number(bits >> 63n), ...described, exponent, value: decodeDouble(bits) };
     }
 
     // Why a product is not a finite number, or null when it is one.
@@ -574,17 +582,15 @@
     const FRACTION = (1n << 52n) - 1n;
     const INFINITY_BITS = 0x7ffn << 52n;
 
-    // A finite double other than zero as significand x 2^(exponent - 52),
-    // its leading 1 at bit 52: a subnormal one shifted up to it.
-    function unpacked(bits) {
-        const { biased, fraction } = doubleFields(bits);
-        if (biased !== 0) {
-            return { significand: fraction | (1n << 52n), exponent: biased - BIAS };
-        }
-        const shift = 53 - bitLength(fraction);
-        return { significand: fraction << BigInt(shift), exponent: DOUBLE.emin - shift };
-    }
+    // A variable of the routine as its trace writes it: a wide one in hex, as
+    // many digits as its bits need (106, 64 or 53), any other in decimal.
+    const VARIABLE_HEX_DIGITS = { product: 27, bits: 16, kept: 14 };
+    const variableText = (name, value) => (typeof value === 'bigint'
+        ? value.toString(16).padStart(VARIABLE_HEX_DIGITS[name], '0') : String(value));
 
+    // The routine's steps for two doubles' bits, each with its variables as
+    // the step leaves them, the way soft_product --hex --trace prints them;
+    // a step the routine returns before is not among them.
     function routineSteps(aBits, bBits) {
         const steps = [];
         const step = (name, variables = {}) => steps.push({ name, key: stepKey(name), variables });
@@ -605,11 +611,11 @@
         if (special !== null || magnitudes.includes(0n)) {
             return { steps, result: signBit | (special === null ? 0n : INFINITY_BITS), flags: [] };
         }
-        const multiplicand = unpacked(aBits);
-        const multiplier = unpacked(bBits);
-        let exponent = multiplicand.exponent + multiplier.exponent;
+        const multiplicand = significand(aBits);
+        const multiplier = significand(bBits);
+        let exponent = multiplicand.e + multiplier.e;
         step(ROUTINE_STEPS[2], { exponent });
-        let product = multiplicand.significand * multiplier.significand;
+        let product = multiplicand.m * multiplier.m;
         step(ROUTINE_STEPS[3], { product });
         if (product >> 105n !== 0n) {
             exponent += 1;
@@ -707,7 +713,7 @@
             cut = nonzero ? steps.quantum : null;
             exactTie = nonzero && roundingCase(steps) === 'tie';
             const keptBits = bitLength(steps.p >> BigInt(steps.below ?? 0));
-            facts.steps = { ...steps, ...(nonzero ? pointForms(steps, a.e + b.e) : {}) };
+            facts.steps = { ...steps, ...(nonzero ? pointForms(steps, a.exponent + b.exponent) : {}) };
             facts.overflow = nonzero && steps.top > DOUBLE.emax ? 'before rounding'
                 : result.kind === 'inf' ? 'after rounding' : 'none';
             facts.gapCase = nonzero ? roundingCase(steps) : 'exact';
@@ -874,7 +880,7 @@
         decodeDouble, encodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText, exactProduct,
         exactDecimal, printfThreeDecimals, signed, parseReal, parseInteger, binary, hex64, significand,
         multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts, ROUTINE_STEPS,
-        routineSteps, multiplierLevels, multiplierOrigins, stickyFromTrailingZeros,
+        routineSteps, routineStepKeys: ROUTINE_STEPS.map(stepKey), variableText, multiplierLevels, multiplierOrigins, stickyFromTrailingZeros,
     };
     globalThis.mulshowArithmetic = arithmetic;
     // Stryker disable next-line all: how Node.js loads the script, not what it works out.

@@ -11,11 +11,11 @@
     const {
         DOUBLE, roundValue, decodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText,
         exactDecimal, printfThreeDecimals, parseReal, parseInteger, binary, hex64, shortSteps, flip, nextDouble,
-        nextInteger, realFacts, integerFacts,
+        nextInteger, realFacts, integerFacts, routineSteps, routineStepKeys, variableText,
     } = mulshowArithmetic;
     const {
-        decodedText, signsText, significandsText, decisionText, rangeText, flagsText, x87Text, summaryText,
-        lineEndLabels, nanNote, wrapText,
+        decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
+        rangeText, overflowText, flagsText, x87Text, summaryText, lineEndLabels, nanNote, wrapText,
     } = mulshowWording;
 
     const element = (id) => document.getElementById(id);
@@ -294,7 +294,7 @@
                 element(`${name}-hex`).value = hex64(operand.bits);
             }
             show(`${name}-kind`, operand.kind);
-            show(`${name}-exponent`, operand.e === null ? 'none' : String(operand.e));
+            show(`${name}-exponent`, operand.exponent === null ? 'none' : String(operand.exponent));
             show(`${name}-decoded`, decodedText(operand));
         }
         showDigits('real-exact', exactDecimal(exact));
@@ -321,27 +321,48 @@
         element('rounding-case-line').hidden = facts.roundingCase === null;
 
         element('real-steps').dataset.kind = facts.special === null ? 'finite' : 'special';
-        show('step-signs', signsText(facts));
-        const stepIds = ['significand-product', 'significand-point', 'significand-normalised', 'guard-bit',
-            'round-bit', 'sticky-bit', 'step-significands', 'step-decision', 'step-range'];
+        show('signs-sentence', signsText(facts));
+        show('special-sentence', specialText(facts));
+        show('exponents-sentence', exponentsText(facts));
+        const stepIds = ['significand-product', 'significand-point', 'significand-normalised', 'significand-subnormal',
+            'guard-bit', 'round-bit', 'sticky-bit', 'step-significands', 'normalise-sentence', 'cut-sentence',
+            'step-decision', 'step-range', 'step-overflow'];
         stepIds.forEach((id) => show(id, ''));
         if (steps) {
             showBits('significand-product', steps.p === 0n ? [['0', 'kept']] : [[steps.kept, 'kept'], ['|', 'cut'],
                 [steps.dropped, 'dropped']]);
             show('significand-point', steps.unnormalised ?? '');
             show('significand-normalised', steps.normalised ?? '');
+            show('significand-subnormal', steps.subnormal ?? '');
             show('guard-bit', String(steps.guard));
             show('round-bit', String(steps.round));
             show('sticky-bit', String(steps.sticky));
             show('step-significands', significandsText(facts));
+            show('normalise-sentence', normaliseText(facts));
+            show('cut-sentence', cutText(facts));
             show('step-decision', decisionText(facts));
             show('step-range', rangeText(facts));
+            show('step-overflow', overflowText(facts));
         }
+        element('significand-subnormal-line').hidden = !steps?.subnormal;
+        showRoutineVariables(aBits, bBits);
         show('step-x87', x87Text(facts));
         showNumberLine(facts);
         show('rounding-summary', summaryText(facts));
         delete element('reals').dataset.stale;
         multiplierView.update();
+    }
+
+    // Under each step, the routine's variables as it leaves them, as its
+    // trace writes them; a step after the routine returned shows none.
+    function showRoutineVariables(aBits, bBits) {
+        const reached = new Map(routineSteps(aBits, bBits).steps.map(({ key, variables }) => [key, variables]));
+        for (const key of routineStepKeys) {
+            const variables = reached.get(key);
+            const text = variables === undefined ? 'not reached: the routine has returned'
+                : Object.entries(variables).map(([name, value]) => `${name}=${variableText(name, value)}`).join(' ');
+            show(`vars-${key}`, text || 'none');
+        }
     }
 
     // The operands come from the address when it names them; each change goes

@@ -11,7 +11,7 @@
 'use strict';
 
 (function () {
-    const { multiplierLevels, multiplierOrigins, stickyFromTrailingZeros } = mulshowArithmetic;
+    const { multiplierLevels, multiplierOrigins, stickyFromTrailingZeros, significand } = mulshowArithmetic;
     const { multiplierStageTitle, multiplierMarksText, stickyText, noSignificandProductText } = mulshowWording;
 
     const element = (id) => document.getElementById(id);
@@ -93,8 +93,9 @@
         if (facts === null || facts.steps === null || facts.steps.p === 0n) {
             return null;
         }
-        const significand = (operand) => operand.value.m;
-        return { width: 53, a: significand(facts.a), b: significand(facts.b), below: facts.steps.below };
+        // The routine's significands: a subnormal one's first 1 moved up to bit 52.
+        const unpacked = (operand) => significand(operand.bits).m;
+        return { width: 53, a: unpacked(facts.a), b: unpacked(facts.b), below: facts.steps.below };
     }
 
     function integerProduct(integers) {

@@ -22,51 +22,87 @@
         const text = operand.bits.toString(2).padStart(64, '0');
         const [sign, exponent, fraction] = [text.slice(0, 1), text.slice(1, 12), text.slice(12)];
         if (operand.kind === 'infinity') {
-            return `sign ${sign}, exponent ${exponent} = ${sum(1023, 1024)}, all ones: fraction 0: infinity`;
+            return `sign ${sign}, exponent ${exponent}, all ones, which no number has: fraction 0: infinity`;
         }
         if (operand.kind === 'NaN') {
             const quiet = fraction[0] === '1' ? 'quiet, its first fraction bit 1' : 'signalling, its first fraction bit 0';
             const payload = BigInt('0b' + fraction.slice(1));
-            return `sign ${sign}, exponent ${exponent} = ${sum(1023, 1024)}, all ones: fraction not 0: not a number, ` +
+            return `sign ${sign}, exponent ${exponent}, all ones, which no number has: fraction not 0: not a number, ` +
                 `${quiet}, payload ${payload === 0n ? '0' : '0x' + payload.toString(16)}`;
         }
         if (operand.kind === 'normal') {
             return `sign ${sign}, exponent ${exponent} = ${sum(1023, operand.e)}, significand 1.${fraction} × ` +
                 `2^${operand.e}`;
         }
-        return `sign ${sign}, exponent ${exponent} = 0: no hidden 1, and e = ${operand.e}, ` +
-            `significand 0.${fraction} × 2^${operand.e}`;
+        return `sign ${sign}, exponent ${exponent} = 0: no hidden 1, significand 0.${fraction} × 2^${operand.e}`;
     }
 
     function signsText(facts) {
         const { a, b, sign } = facts;
-        const signs = facts.resultKind === 'NaN'
-            ? `Signs: ${a.sign} xor ${b.sign} = ${sign}, but the product is NaN, to which IEEE 754 gives no ` +
-              'particular sign: the result step shows the one this machine gave.'
-            : `Signs: ${a.sign} xor ${b.sign} = ${sign}, a ${sign ? 'negative' : 'positive'} product.`;
-        return `${signs} ` +
-            (facts.special === null ? `Exponents: ${sum(a.e, b.e)} = ${a.e + b.e}.`
-                : 'An infinity or a NaN has no exponent to add: IEEE 754 defines its product directly.');
+        return facts.resultKind === 'NaN'
+            ? `${a.sign} xor ${b.sign} = ${sign}, but the product is NaN, to which IEEE 754 gives no particular ` +
+              'sign: Encode shows the one this machine gave.'
+            : `${a.sign} xor ${b.sign} = ${sign}: a ${sign ? 'negative' : 'positive'} product.`;
     }
 
-    // Step 3: where the cut goes, and why, before step 4 uses it.
+    // The operands that IEEE 754 settles before any significand is multiplied,
+    // as x86-64 settles them.
+    function specialText(facts) {
+        if (facts.special === 'NaN operand') {
+            const which = facts.a.kind === 'NaN' ? (facts.b.kind === 'NaN' ? 'the first, where both are' : 'the first')
+                : 'the second';
+            return `A NaN operand: the routine returns the NaN operand, ${which}, with its sign and payload, ` +
+                'quieted (its first fraction bit set), as x86-64 does.';
+        }
+        if (facts.special === 'infinity times zero') {
+            return 'Infinity times zero has no value: the routine returns x86-64\'s default NaN, with its sign bit ' +
+                'set, and raises invalid.';
+        }
+        if (facts.special === 'infinite operand') {
+            return 'An infinity times a number other than zero is an infinity of the product\'s sign: the routine ' +
+                'returns it.';
+        }
+        if (facts.a.kind === 'zero' || facts.b.kind === 'zero') {
+            return 'A zero operand: the product is a zero of the product\'s sign, exactly: the routine returns it.';
+        }
+        return 'None: both operands are finite and not zero, so the routine goes on to their exponents.';
+    }
+
+    function exponentsText(facts) {
+        const { a, b } = facts;
+        return a.exponent === null || b.exponent === null
+            ? 'Not reached: the routine has returned at Special operands.'
+            : `Added: ${sum(a.exponent, b.exponent)} = ${a.exponent + b.exponent}.`;
+    }
+
     function significandsText(facts) {
         const { steps } = facts;
         if (steps.p === 0n) {
             return 'A significand of zero makes the product zero: there is nothing to normalise or round.';
         }
-        const start = `53 bits by 53 bits: the exact product, with two bits before its point, times ` +
-            `2^${facts.a.e + facts.b.e}. Normalised, with its first 1 before the point, it is times 2^${steps.top}. `;
-        if (!facts.belowNormal) {
-            return start + `A double keeps 53 significant bits from that first 1, down to 2^${steps.quantum}: ` +
-                '| marks that cut, in both forms.';
+        return '53 bits by 53 bits make up to 106: the exact product of the significands, with two bits before its ' +
+            `point, times 2^${facts.a.exponent + facts.b.exponent}.`;
+    }
+
+    function normaliseText(facts) {
+        const { steps } = facts;
+        if (steps.p === 0n) {
+            return '';
         }
-        const moved = steps.quantum - (steps.top - 52);
-        const kept = steps.top - steps.quantum + 1;
-        return start + `That is below ${SMALLEST_NORMAL}, where a double is subnormal, 0.f × 2^-1022, and keeps ` +
-            `no bit below 2^-1074: so the cut moves ${places(moved)} left of where 53 bits would put it, to ` +
-            `2^${steps.quantum}, and ${kept <= 0 ? 'no bit is' : `${bits(kept)} ${kept === 1 ? 'is' : 'are'}`} kept ` +
-            'above it. | marks that cut.';
+        const sum = facts.a.exponent + facts.b.exponent;
+        const how = steps.top > sum ? 'The product is 2 or more: its first 1 is already in place, and the ' +
+            'exponent takes 1 more.' : 'The product is below 2: it moves one place left, and the exponent stays.';
+        return `${how} With its first 1 before the point, it is times 2^${steps.top}.`;
+    }
+
+    function cutText(facts) {
+        const { steps } = facts;
+        if (steps.p === 0n) {
+            return '';
+        }
+        return `A double keeps 53 significant bits from that first 1, down to 2^${steps.top - 52}: | marks that ` +
+            'cut. The routine keeps those 53 bits and the first 11 below the cut, in 64, their last bit 1 if any ' +
+            'bit further down is 1.';
     }
 
     function roundedWay(facts) {
@@ -74,7 +110,7 @@
         return facts.sign ? (away ? 'away from zero' : 'towards zero') : (away ? 'up' : 'down');
     }
 
-    // Step 4: the guard, round and sticky bits, and what they decide.
+    // Round: what the guard, round and sticky bits decide.
     function decisionText(facts) {
         const { steps } = facts;
         if (steps.p === 0n) {
@@ -103,27 +139,37 @@
         return text + carry + reach;
     }
 
-    // Step 5: overflow and underflow, and where a product below the normal
-    // range lands.
+    // Below the range: a product below 2^-1022, the cut moved up, tininess
+    // both ways, and where the product lands.
     function rangeText(facts) {
         const { steps } = facts;
+        if (steps.p === 0n) {
+            return 'Not reached: a zero operand gives a zero, of the product\'s sign.';
+        }
+        if (!facts.belowNormal) {
+            return `Not below the range: the product is ${SMALLEST_NORMAL}, or more, and the cut stays.`;
+        }
+        const moved = steps.quantum - (steps.top - 52);
+        const kept = steps.top - steps.quantum + 1;
+        const keeps = kept <= 0 ? 'no bit is kept' : `${bits(kept)} ${kept === 1 ? 'is' : 'are'} kept`;
+        return `The product is below ${SMALLEST_NORMAL}, where a double is subnormal, 0.f × 2^-1022, and keeps ` +
+            `no bit below 2^-1074: the routine shifts it ${places(moved)} right, so that the cut is at ` +
+            `2^${steps.quantum}, and ${keeps} above it; a 1 that falls out is kept in the sticky bit. ` +
+            `${tininessText(facts)} ${belowNormalText(facts)}`;
+    }
+
+    // Above the range: overflow, before or after rounding.
+    function overflowText(facts) {
         if (facts.overflow === 'before rounding') {
             return `Overflow: the exact product's magnitude is 2^1024 or more before rounding, beyond ${LARGEST}, so ` +
-                'the result ' +
-                'is an infinity of the product\'s sign.';
+                'the result is an infinity of the product\'s sign.';
         }
         if (facts.overflow === 'after rounding') {
             return `Overflow: the exact product's magnitude is below 2^1024, but rounded it reaches 2^1024, beyond ` +
-                `${LARGEST}, ` +
-                'so the result is an infinity of the product\'s sign.';
+                `${LARGEST}, so the result is an infinity of the product's sign.`;
         }
-        if (steps.p === 0n) {
-            return 'Neither overflow nor underflow: a zero operand gives a zero, of the product\'s sign.';
-        }
-        if (!facts.belowNormal) {
-            return 'Neither overflow nor underflow: the product is within the range of normal doubles.';
-        }
-        return `${tininessText(facts)} ${belowNormalText(facts)}`;
+        return facts.steps.p === 0n ? 'Not reached: a zero operand gives a zero, of the product\'s sign.'
+            : `Not above the range: the rounded product is at most ${LARGEST}.`;
     }
 
     // IEEE 754's tininess, both ways, and the underflow that x86-64 raises
@@ -342,7 +388,8 @@
     }
 
     const wording = {
-        decodedText, signsText, significandsText, decisionText, rangeText, flagsText, x87Text, summaryText,
+        decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
+        rangeText, overflowText, flagsText, x87Text, summaryText,
         lineEndLabels, nanNote, wrapText, multiplierStageTitle, multiplierMarksText, stickyText,
         noSignificandProductText,
     };

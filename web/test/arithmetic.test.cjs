@@ -54,16 +54,17 @@ function figures(facts) {
     };
     for (const [name, operand] of [['a', facts.a], ['b', facts.b]]) {
         shown[`${name}-kind`] = operand.kind;
-        shown[`${name}-exponent`] = operand.e === null ? 'none' : String(operand.e);
+        shown[`${name}-exponent`] = operand.exponent === null ? 'none' : String(operand.exponent);
     }
     const resultExponent = arithmetic.describeDouble(facts.resultBits).e;
     shown['product-exponent'] = resultExponent === null ? 'none' : String(resultExponent);
     Object.assign(shown, steps === null ? {
-        'significand-product': '', 'significand-point': '', 'significand-normalised': '', 'guard-bit': '',
-        'round-bit': '', 'sticky-bit': '',
+        'significand-product': '', 'significand-point': '', 'significand-normalised': '',
+        'significand-subnormal': '', 'guard-bit': '', 'round-bit': '', 'sticky-bit': '',
     } : {
         'significand-product': steps.p === 0n ? '0' : `${steps.kept}|${steps.dropped}`,
         'significand-point': steps.unnormalised ?? '', 'significand-normalised': steps.normalised ?? '',
+        'significand-subnormal': steps.subnormal ?? '',
         'guard-bit': String(steps.guard), 'round-bit': String(steps.round), 'sticky-bit': String(steps.sticky),
     });
     if (line !== null && line.chosen === null) {
@@ -219,11 +220,30 @@ test('the routine\'s NaNs and their exceptions', () => {
     }
 });
 
-// The module's steps are the routine's: the names of its `// Step: NAME.`
-// comments, in their order.
-test('the steps are named as the routine\'s comments name them', () => {
-    const routine = fs.readFileSync(path.join(__dirname, '..', '..', 'lesson', 'soft_multiply.cpp'), 'utf8');
+// One list of steps: the routine's `// Step: NAME.` comments, the module's
+// steps, the page's step headings, each in an item #step-KEY, before the
+// steps beside the routine, and the bold names of the lesson's list of the
+// routine's steps, each linking to the page's step: the same names, in the
+// same order.
+test('the routine, the module, the page and the lesson name the same steps in the same order', () => {
+    const read = (...parts) => fs.readFileSync(path.join(__dirname, '..', '..', ...parts), 'utf8');
+    const routine = read('lesson', 'soft_multiply.cpp');
     assert.deepEqual(arithmetic.ROUTINE_STEPS, [...routine.matchAll(/\/\/ Step: (.+)\.$/gm)].map((match) => match[1]));
+    const steps = read('web', 'index.html').match(/<ol id="real-steps"[^>]*>([\s\S]*?)<\/ol>/)[1];
+    const items = [...steps.matchAll(/<li id="([\w-]+)"([^>]*)><h3>([^<]*)<\/h3>/g)]
+        .map(([, id, attributes, heading]) => ({ id, heading, beside: /\bbeside-routine\b/.test(attributes) }));
+    const inRoutine = items.filter((item) => !item.beside);
+    assert.deepEqual(inRoutine.map((item) => item.heading), arithmetic.ROUTINE_STEPS);
+    assert.deepEqual(inRoutine.map((item) => item.id), arithmetic.routineStepKeys.map((key) => `step-${key}`));
+    assert.deepEqual(items.slice(inRoutine.length), items.filter((item) => item.beside),
+        'the steps beside the routine come after its own');
+    assert.ok(items.every((item) => item.id.startsWith('step-')), 'every step has an anchor #step-…');
+    // The list runs from the line after its heading sentence to the first
+    // paragraph that is neither an item nor indented into one.
+    const lessonList = read('LESSON.md').split('The routine\'s steps, in its order:\n\n')[1].split(/\n\n(?=[^\s-])/)[0];
+    const named = [...lessonList.matchAll(/^- \*\*\[([^\]]+)\]\(web\/index\.html\?[^)#]*#(step-[\w-]+)/gm)];
+    assert.deepEqual(named.map(([, name]) => name), arithmetic.ROUTINE_STEPS);
+    assert.deepEqual(named.map(([, , id]) => id), inRoutine.map((item) => item.id));
 });
 
 test('random operands of every size, and random products near overflow, subnormal ones and ties', () => {
@@ -420,8 +440,9 @@ describe('inside the multiplier', () => {
         assert.equal(BigInt.asUintN(columns, sum(shown.booth.rows)), a * b, where);
     }
 
-    // The significand of a finite double other than zero, its hidden 1 put back.
-    const significand = (bits) => (bits & ((1n << 52n) - 1n)) | ((bits >> 52n) & 0x7ffn ? 1n << 52n : 0n);
+    // The significand of a finite double other than zero, as the routine
+    // unpacks it: its hidden 1 put back, or a subnormal one's first 1 moved up to it.
+    const significand = (bits) => arithmetic.significand(bits).m;
 
     for (const table of ['cases.json', 'boundary_cases.json']) {
         test(`the significands and the integers of ${table}`, () => {

@@ -6,13 +6,22 @@
 // sentences and the browser's check of the page read through it.
 'use strict';
 
+const hasZeroOperand = (facts) => facts.a_kind === 'zero' || facts.b_kind === 'zero';
+
 // Each claim: the sentence's id, what it is, the words that state it, and
 // whether the facts of a case (and its expected figures) hold it. A sentence
 // must use the words exactly when the facts hold the claim.
 const CLAIMS = [
-    ['step-signs', 'no exponents to add, for an infinity or a NaN', /\bno exponent to add\b/,
-        (facts) => facts.special !== null],
-    ['step-significands', 'the cut moved for a product below the normal range', /\bcut moves\b/,
+    ['special-sentence', 'a NaN operand', /^A NaN operand\b/, (facts) => facts.special === 'NaN operand'],
+    ['special-sentence', 'infinity times zero', /^Infinity times zero\b/,
+        (facts) => facts.special === 'infinity times zero'],
+    ['special-sentence', 'an infinite operand', /^An infinity times\b/, (facts) => facts.special === 'infinite operand'],
+    ['special-sentence', 'a zero operand', /^A zero operand\b/,
+        (facts) => facts.special === null && hasZeroOperand(facts)],
+    ['special-sentence', 'no special operand', /^None\b/, (facts) => facts.special === null && !hasZeroOperand(facts)],
+    ['exponents-sentence', 'no exponents to add, for an infinity, a NaN or a zero', /^Not reached\b/,
+        (facts) => facts.special !== null || hasZeroOperand(facts)],
+    ['step-range', 'the cut moved for a product below the normal range', /\bso that the cut is at\b/,
         (facts) => facts.below_normal],
     ['step-decision', 'exact, nothing rounded', /\b(?:is|and) exact\b/, (facts) => facts.gap_case === 'exact'],
     ['step-decision', 'a tie', /\ba tie\b/, (facts) => facts.gap_case === 'tie'],
@@ -27,9 +36,11 @@ const CLAIMS = [
     ['step-decision', 'a carry into one more bit', /\bcarries into the next place\b/,
         (facts) => facts.carry === 'into one more bit'],
     ['step-decision', 'overflow', /\boverflows\b/, (facts) => facts.overflow !== 'none'],
-    ['step-range', 'overflow', /\bOverflow\b/, (facts) => facts.overflow !== 'none'],
-    ['step-range', 'overflow before rounding', /\b2\^1024 or more before rounding\b/,
+    ['step-overflow', 'overflow', /\bOverflow\b/, (facts) => facts.overflow !== 'none'],
+    ['step-overflow', 'overflow before rounding', /\b2\^1024 or more before rounding\b/,
         (facts) => facts.overflow === 'before rounding'],
+    ['step-overflow', 'no overflow', /^Not above the range\b/,
+        (facts) => facts.overflow === 'none' && !hasZeroOperand(facts)],
     ['step-range', 'a subnormal result', /\bthe result is subnormal\b/,
         (facts) => facts.product_kind === 'subnormal'],
     ['step-range', 'tiny before rounding', /\bTiny before rounding\b/, (facts) => facts.below_normal],
@@ -46,8 +57,8 @@ const CLAIMS = [
         (facts) => facts.product_kind === 'zero' && facts.rounding_case === 'below half'],
     ['step-range', 'exactly half the smallest subnormal', /\bexactly half\b/,
         (facts) => facts.product_kind === 'zero' && facts.rounding_case === 'tie'],
-    ['step-range', 'a product in the range of normal doubles', /\brange of normal doubles\b/,
-        (facts) => facts.product_kind === 'normal' && !facts.below_normal],
+    ['step-range', 'a product not below the normal range', /^Not below the range\b/,
+        (facts) => !facts.below_normal && !hasZeroOperand(facts)],
     ['step-range', 'rounded up into the normal range', /\bthe smallest normal double\.$/,
         (facts) => facts.below_normal && facts.product_kind === 'normal'],
     ['step-x87', 'x87 gives another result', /\banother result\b|\boverflows to infinity\b/,

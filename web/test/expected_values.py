@@ -96,6 +96,12 @@ def kind_and_exponent(x):
     return "normal", str(math.frexp(x)[1] - 1)
 
 
+def operand_exponent(x):
+    """An operand's exponent as the routine unpacks it, 1.f x 2^e even for a subnormal one; none for a zero,
+    an infinity or a NaN, which the routine settles before it unpacks."""
+    return str(math.frexp(x)[1] - 1) if math.isfinite(x) and x != 0 else "none"
+
+
 def round_fraction(value, precision, emin=None, emax=None):
     """The nearest number with `precision` significant bits (ties to even), subnormal below 2**emin,
     and infinite from 2**(emax+1) on; emin and emax None for an unbounded exponent."""
@@ -179,15 +185,19 @@ def significand_steps(a, b, product):
     """The integer significands multiplied, the cut where the product's double ends, and the guard,
     round and sticky bits below it; checked against the hardware's product."""
     def significand(x):
+        """m x 2^(e - 52), a subnormal's first 1 moved up to bit 52 as the routine unpacks it."""
         bits = bits_of(x)
         biased, fraction = (bits >> 52) & 0x7FF, bits & (2**52 - 1)
-        return (fraction, -1022) if biased == 0 else (fraction | 2**52, biased - 1023)
+        if biased != 0:
+            return fraction | 2**52, biased - 1023
+        shift = 53 - fraction.bit_length() if fraction else 0
+        return fraction << shift, -1022 - shift
 
     (a_m, a_e), (b_m, b_e) = significand(a), significand(b)
     p = a_m * b_m
     if p == 0:
         return {"significand-product": "0", "guard-bit": "0", "round-bit": "0", "sticky-bit": "0",
-                "significand-point": "", "significand-normalised": ""}, False
+                "significand-point": "", "significand-normalised": "", "significand-subnormal": ""}, False
     scale = a_e + b_e - 104
     quantum = max(p.bit_length() - 1 + scale - 52, -1074)
     cut = quantum - scale
@@ -205,19 +215,21 @@ def significand_steps(a, b, product):
 
 
 def point_forms(p, exponent_sum):
-    """The significands' product p x 2^(exponent_sum - 104) with its point after two digits, and then
-    normalised: 1.f x 2^e with | after the 52nd bit of f, or, below 2^-1022, 0.f x 2^-1022 with | after
-    the 52nd bit of f, f as long as p makes it."""
+    """The significands' product p x 2^(exponent_sum - 104) with its point after two digits; then
+    normalised, 1.f x 2^e with | after the 52nd bit of f; and, below 2^-1022, shifted to 0.f x 2^-1022
+    with | after the 52nd bit of f, f as long as p makes it."""
     with_point = format(p, "0106b")
     unnormalised = f"{with_point[:2].removeprefix('0')}.{with_point[2:]} × 2^{exponent_sum}"
     scale = exponent_sum - 104
     top = floor_log2(Fraction(p) * Fraction(2) ** scale)
-    if top >= -1022:
-        after = format(p, "b")[1:]
-        return {"significand-point": unnormalised,
-                "significand-normalised": f"1.{after[:52]}|{after[52:]} × 2^{top}"}
-    after = format(p, f"0{-1022 - scale}b")
-    return {"significand-point": unnormalised, "significand-normalised": f"0.{after[:52]}|{after[52:]} × 2^-1022"}
+    after_first = format(p, "b")[1:]
+    forms = {"significand-point": unnormalised,
+             "significand-normalised": f"1.{after_first[:52]}|{after_first[52:]} × 2^{top}",
+             "significand-subnormal": ""}
+    if top < -1022:
+        after = format(p, f"0{-1022 - scale}b")
+        forms["significand-subnormal"] = f"0.{after[:52]}|{after[52:]} × 2^-1022"
+    return forms
 
 
 def real_values(a, b):
@@ -239,6 +251,7 @@ def real_values(a, b):
     values["real-flags-glance"] = values["real-flags"]
     for name, x in (("a", a), ("b", b), ("product", product)):
         values[f"{name}-kind"], values[f"{name}-exponent"] = kind_and_exponent(x)
+    values["a-exponent"], values["b-exponent"] = operand_exponent(a), operand_exponent(b)
     a_float, b_float = float32_of_double(a), float32_of_double(b)
     special_float = special_product(a_float, b_float)
     if special_float is not None:
@@ -257,7 +270,8 @@ def real_values(a, b):
         values.update({"real-exact": text, "real-below": text, "real-above": text, "real-x87": text,
                        "x87-extended": text, "steps-below": "", "steps-above": "", "steps-below-short": "",
                        "steps-above-short": "", "significand-product": "", "guard-bit": "", "round-bit": "",
-                       "sticky-bit": "", "significand-point": "", "significand-normalised": ""})
+                       "sticky-bit": "", "significand-point": "", "significand-normalised": "",
+                       "significand-subnormal": ""})
         return values, summary, {}
 
     negative = sign_bit(a) != sign_bit(b)

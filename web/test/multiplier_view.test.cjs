@@ -15,7 +15,7 @@ const path = require('node:path');
 const { test } = require('node:test');
 const { pathToFileURL } = require('node:url');
 const { argument, open, pageForTests } = require('./browser.cjs');
-const { parseReal, decodeDouble, realFacts, multiplierLevels } = require('../arithmetic.js');
+const { parseReal, significand, realFacts, multiplierLevels } = require('../arithmetic.js');
 
 const session = pageForTests();
 
@@ -23,7 +23,8 @@ const session = pageForTests();
 function realOperands(a, b) {
     const [aBits, bBits] = [a, b].map((text) => parseReal(text).bits);
     const facts = realFacts(aBits, bBits);
-    return { width: 53, a: decodeDouble(aBits).m, b: decodeDouble(bBits).m, below: facts.steps.below };
+    // The routine's significands, a subnormal one's first 1 moved up to bit 52.
+    return { width: 53, a: significand(aBits).m, b: significand(bBits).m, below: facts.steps.below };
 }
 
 const integerOperands = (i, j) => ({ width: 32, a: BigInt.asUintN(32, i), b: BigInt.asUintN(32, j), below: null });

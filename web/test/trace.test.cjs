@@ -16,16 +16,13 @@ const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
-const { hex64, parseReal, realFacts, routineSteps } = require('../arithmetic.js');
+const { hex64, parseReal, realFacts, routineSteps, variableText } = require('../arithmetic.js');
 
 const TOP = path.join(__dirname, '..', '..');
 const SOFT_PRODUCT = process.env.MULSHOW_SOFT_PRODUCT || path.join(TOP, 'build/test/test/lesson_soft_product');
 const SOFT_MULTIPLY_CHECK = process.env.MULSHOW_SOFT_MULTIPLY_CHECK
     || path.join(TOP, 'build/test/test/lesson_soft_multiply_check');
 const DRAWN_PAIRS = 120000;
-
-// soft_product's digits for each kind of variable: 106, 64 and 53 bits.
-const HEX_DIGITS = { product: 27, bits: 16, kept: 14 };
 
 // The module's trace as soft_product writes it: step-key.variable=value,
 // then the product's bits and its exceptions.
@@ -34,8 +31,7 @@ function traceFields(aBits, bBits) {
     const fields = {};
     for (const { key, variables } of steps) {
         for (const [name, value] of Object.entries(variables)) {
-            fields[`${key}.${name}`] = typeof value === 'bigint'
-                ? value.toString(16).padStart(HEX_DIGITS[name], '0') : String(value);
+            fields[`${key}.${name}`] = variableText(name, value);
         }
     }
     return { ...fields, result: hex64(result), flags: flags.join(',') || 'none' };

@@ -90,6 +90,7 @@ test('the defaults are 21.2 x 412.123 and 22 x 100, with the promised figures an
         'int-wraps': '0',
     });
     assert.match(figures['a-decoded'], /= 1023 \+ 4, significand 1\.0101/);
-    assert.match(figures['step-signs'], /4 \+ 8 = 12/);
+    assert.match(figures['exponents-sentence'], /^Added: 4 \+ 8 = 12\.$/);
+    assert.equal(figures['vars-exponents'], 'exponent=12');
     assert.match(figures['steps-below-short'] + ' ' + figures['steps-above-short'], /^about 0\.2765 about 0\.7235$/);
 });

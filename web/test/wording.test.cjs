@@ -23,10 +23,15 @@ function sentences(facts) {
     const finite = facts.special === null;
     const labels = facts.line === null ? {} : wording.lineEndLabels(facts);
     return {
-        'step-signs': wording.signsText(facts),
+        'signs-sentence': wording.signsText(facts),
+        'special-sentence': wording.specialText(facts),
+        'exponents-sentence': wording.exponentsText(facts),
         'step-significands': finite ? wording.significandsText(facts) : '',
+        'normalise-sentence': finite ? wording.normaliseText(facts) : '',
+        'cut-sentence': finite ? wording.cutText(facts) : '',
         'step-decision': finite ? wording.decisionText(facts) : '',
         'step-range': finite ? wording.rangeText(facts) : '',
+        'step-overflow': finite ? wording.overflowText(facts) : '',
         'step-flags': wording.flagsText(facts),
         'step-x87': wording.x87Text(facts),
         'rounding-summary': wording.summaryText(facts),
@@ -51,7 +56,8 @@ describe('the words a learner reads', () => {
         const { a, b } = factsOfText('0.1', '1e-300');
         assert.match(wording.decodedText(a), /= 1023 − 4, significand 1\.1001/);
         assert.match(wording.decodedText(b), /= 1023 − 997,/);
-        assert.match(wording.signsText(factsOfText('0.1', '1e-300')), /Exponents: -4 − 997 = -1001\./);
+        assert.match(wording.exponentsText(factsOfText('0.1', '1e-300')), /^Added: -4 − 997 = -1001\.$/);
+        assert.match(wording.exponentsText(factsOfText('5e-324', '3')), /^Added: -1074 \+ 1 = -1073\.$/);
         assert.match(wording.decodedText(factsOfText('2', '1').a), /= 1023 \+ 1,/);
     });
 
@@ -82,7 +88,7 @@ describe('the words a learner reads', () => {
     });
 
     test('a negative product\'s overflow and rounding are told by its magnitude', () => {
-        assert.match(wording.rangeText(factsOfText('-1e308', '10')), /magnitude is 2\^1024 or more before rounding/);
+        assert.match(wording.overflowText(factsOfText('-1e308', '10')), /magnitude is 2\^1024 or more before rounding/);
         assert.match(wording.summaryText(factsOfText('-2.2250738585072014e-308', '0.9999999999999999')),
             /rounding carries its magnitude to 2\^-1022/);
     });
@@ -107,11 +113,11 @@ describe('the words a learner reads', () => {
             ['x87 keeps 64 significant bits, not the zeros above them', 'x87Text', '5e-324', '0.25',
                 /keeps its 64 significant bits, all below the cut, the first of them 2 places below it;/],
             ['the same, far below the cut', 'x87Text', '1e-200', '1e-200', /the first of them 255 places below it;/],
-            ['a NaN product is given no sign', 'signsText', 'inf', '0', /^Signs: 0 xor 0 = 0, but the product is NaN/],
+            ['a NaN product is given no sign', 'signsText', 'inf', '0', /^0 xor 0 = 0, but the product is NaN/],
             ['the same, with two negative operands', 'signsText', '-0.0', '-inf', /but the product is NaN/],
-            ['one bit is kept, not "are"', 'significandsText', '1.5e-323', '0.5', /and 1 bit is kept above it\./],
-            ['no bit is kept, far below the cut', 'significandsText', '5e-324', '0.25', /and no bit is kept above it\./],
-            ['bits are kept', 'significandsText', '1e-310', '0.5', /and 44 bits are kept above it\./],
+            ['one bit is kept, not "are"', 'rangeText', '1.5e-323', '0.5', /and 1 bit is kept above it;/],
+            ['no bit is kept, far below the cut', 'rangeText', '5e-324', '0.25', /and no bit is kept above it;/],
+            ['bits are kept', 'rangeText', '1e-310', '0.5', /and 44 bits are kept above it;/],
             ['overflow by rounding, not to the nearer double', 'summaryText', '1.84375', '9.750200053490527e+307',
                 /^Rounded once, the product's magnitude reaches 2\^1024, past the largest double:/],
         ];
@@ -125,9 +131,9 @@ describe('the words a learner reads', () => {
     });
 
     test('one place, and many places', () => {
-        assert.match(wording.significandsText(factsOfText('2.2250738585072009e-308', '1.0000000000000002')),
-            /the cut moves 1 place left/);
-        assert.match(wording.significandsText(factsOfText('4.9e-320', '3e10')), /the cut moves 4 places left/);
+        assert.match(wording.rangeText(factsOfText('2.2250738585072009e-308', '1.0000000000000002')),
+            /the routine shifts it 1 place right/);
+        assert.match(wording.rangeText(factsOfText('4.9e-320', '3e10')), /the routine shifts it 4 places right/);
     });
 
     test('a product that wraps upwards is said to gain multiples of 2³²', () => {
