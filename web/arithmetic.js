@@ -531,6 +531,30 @@
         return { ...facts, leftBelowCut: bits, madeTie: /^10*$/.test(bits) && !exactTie };
     }
 
+    // The NaN of the x87 and float rows, as this machine makes them: x87
+    // takes, of two NaN operands, the quiet one, or else the one with the
+    // larger fraction; its own NaN for infinity times zero is x86-64's. The
+    // float product's NaN is x86-64's double NaN with the fraction bits that
+    // a float has no room for, the low 29, cleared: with no NaN operand, it
+    // is infinity times zero, once the doubles are floats, x86-64's own NaN.
+    function nanRows(aBits, bBits) {
+        const product = routineSteps(aBits, bBits).result;
+        const x86 = (product & MAGNITUDE) > INFINITY_BITS ? product : (1n << 63n) | QUIET_NAN;
+        const nans = [aBits, bBits].filter((bits) => (bits & MAGNITUDE) > INFINITY_BITS);
+        const rank = (bits) => (bits & QUIET_BIT) * 2n + (bits & FRACTION);
+        const x87 = nans.length === 2 && rank(nans[1]) > rank(nans[0]) ? nans[1] | QUIET_BIT : x86;
+        const ofBits = (bits) => notANumber(Number(bits >> 63n), bits & MAGNITUDE);
+        return {
+            x87: { extended: ofBits(x87), value: ofBits(x87), same: x87 === x86, leftBelowCut: '', madeTie: false },
+            float: ofBits(x86 & ~((1n << 29n) - 1n)),
+        };
+    }
+
+    // A row's value: its exact decimal, or a NaN with its bits, which tell
+    // its sign and payload.
+    const rowText = (value) => (value.kind === 'nan' ? `${exactDecimal(value)}, bits ${hex64(encodeDouble(value))}`
+        : exactDecimal(value));
+
     // A double with no bound on its exponent: where x86-64 looks for a tiny
     // product, after rounding.
     const UNBOUNDED_DOUBLE = { precision: 53, emin: null, emax: null };
@@ -729,6 +753,11 @@
             facts.tinyAfterRounding = nonzero && tinyAfterRounding(exact);
         }
         facts.x87 = x87Facts(exact, result, cut, exactTie);
+        if (exact.kind === 'nan' || facts.float.kind === 'nan') {
+            const rows = nanRows(aBits, bBits);
+            facts.float = rows.float;
+            facts.x87 = exact.kind === 'nan' ? rows.x87 : facts.x87;
+        }
         if (facts.special === null && facts.overflow !== 'before rounding') {
             facts.line = numberLine(exact, result, facts.x87.value);
         }
@@ -880,7 +909,7 @@
         decodeDouble, encodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText, exactProduct,
         exactDecimal, printfThreeDecimals, signed, parseReal, parseInteger, binary, hex64, significand,
         multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts, ROUTINE_STEPS,
-        routineSteps, routineStepKeys: ROUTINE_STEPS.map(stepKey), variableText, multiplierLevels, multiplierOrigins, stickyFromTrailingZeros,
+        rowText, routineSteps, routineStepKeys: ROUTINE_STEPS.map(stepKey), variableText, multiplierLevels, multiplierOrigins, stickyFromTrailingZeros,
     };
     globalThis.mulshowArithmetic = arithmetic;
     // Stryker disable next-line all: how Node.js loads the script, not what it works out.

@@ -11,7 +11,7 @@
     const {
         DOUBLE, roundValue, decodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText,
         exactDecimal, printfThreeDecimals, parseReal, parseInteger, binary, hex64, shortSteps, flip, nextDouble,
-        nextInteger, realFacts, integerFacts, routineSteps, routineStepKeys, variableText,
+        nextInteger, realFacts, integerFacts, rowText, routineSteps, routineStepKeys, variableText,
     } = mulshowArithmetic;
     const {
         decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
@@ -109,14 +109,14 @@
         }
     }
 
-    // Shows a field's message, or clears it; returns whether the field is valid.
-    function report(id, parsed) {
-        const field = element(id);
+    // Shows an operand's message in its role="alert" element, or clears it,
+    // and marks the field it is about invalid: its text, or its bits in hex.
+    // Returns whether the operand is valid.
+    function report(id, parsed, fieldId = id) {
         element(id + '-error').textContent = parsed.error ?? '';
+        [element(id), element(`${id}-hex`)].filter(Boolean).forEach((field) => field.removeAttribute('aria-invalid'));
         if (parsed.error) {
-            field.setAttribute('aria-invalid', 'true');
-        } else {
-            field.removeAttribute('aria-invalid');
+            element(fieldId).setAttribute('aria-invalid', 'true');
         }
         return !parsed.error;
     }
@@ -240,6 +240,8 @@
             figure.dataset.kind = 'exact';
             show('steps-below', '0');
             show('steps-above', '0');
+            element('below-mark').classList.add('chosen');
+            element('above-mark').classList.remove('chosen');
             return;
         }
         figure.dataset.kind = 'rounded';
@@ -313,9 +315,9 @@
         show('product-exponent', result.e === null ? 'none' : String(result.e));
         show('product-decoded', decodedText(result));
         showDigits('real-printf', printfThreeDecimals(product));
-        showDigits('real-x87', exactDecimal(x87.value));
-        showDigits('x87-extended', exactDecimal(x87.extended));
-        showDigits('real-float', exactDecimal(facts.float));
+        showDigits('real-x87', rowText(x87.value));
+        showDigits('x87-extended', rowText(x87.extended));
+        showDigits('real-float', rowText(facts.float));
         show('nan-note', nanNote(facts));
         show('rounding-case', facts.roundingCase ?? '');
         element('rounding-case-line').hidden = facts.roundingCase === null;
@@ -452,7 +454,7 @@
             if (event.target.id.endsWith('-hex')) {
                 const text = event.target.value.trim().replace(/^0x/i, '');
                 if (!HEX_BITS.test(text)) {
-                    report(name, { error: 'Not a double\'s bits: write up to 16 hexadecimal digits.' });
+                    report(name, { error: 'Not a double\'s bits: write up to 16 hexadecimal digits.' }, `${name}-hex`);
                     return;
                 }
                 setOperand(name, BigInt('0x' + text));

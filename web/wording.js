@@ -291,7 +291,11 @@
 
     // The labels of the number line's two ends: past the largest double, the
     // end is 2^1024, where rounding gives infinity, not a double above.
+    // An exact product is itself the double returned: one end, filled.
     function lineEndLabels(facts) {
+        if (facts.line.chosen === null) {
+            return { below: 'returned', above: '' };
+        }
         const end = (value, label) => (value.e === 1024 ? `${value.sign ? '-' : ''}2^1024, ${value.sign ? '-' : ''}∞`
             : label);
         return { below: end(facts.line.below, 'below'), above: end(facts.line.above, 'above') };

@@ -24,7 +24,7 @@ const { oracle } = require('./oracle.cjs');
 const {
     DOUBLE, realFacts, integerFacts, parseReal, parseInteger, exactDecimal, printfThreeDecimals, roundValue, hex64,
     shortSteps, decodeDouble, operandText, shortestText, nextDouble, flip, nextInteger, bitsOfNumber, finite,
-    multiplierLevels, multiplierOrigins, stickyFromTrailingZeros, multiplySteps,
+    multiplierLevels, multiplierOrigins, stickyFromTrailingZeros, multiplySteps, rowText,
 } = arithmetic;
 
 // A case's real operand, as the page reads it: text, or 64 bits in hex.
@@ -47,8 +47,8 @@ function figures(facts) {
         'real-exact': exactDecimal(exact), 'real-below': exactDecimal(roundValue(exact, DOUBLE, 'down')),
         'real-above': exactDecimal(roundValue(exact, DOUBLE, 'up')), 'real-product': exactDecimal(result),
         'product-bits': runs(facts.resultBits), 'product-hex': hex64(facts.resultBits),
-        'real-printf': printfThreeDecimals(result), 'real-x87': exactDecimal(x87.value),
-        'x87-extended': exactDecimal(x87.extended), 'real-float': exactDecimal(facts.float),
+        'real-printf': printfThreeDecimals(result), 'real-x87': rowText(x87.value),
+        'x87-extended': rowText(x87.extended), 'real-float': rowText(facts.float),
         'product-kind': facts.resultKind, 'rounding-case': facts.roundingCase ?? '',
         'steps-below': '', 'steps-above': '', 'steps-below-short': '', 'steps-above-short': '',
     };
@@ -217,6 +217,31 @@ test('the routine\'s NaNs and their exceptions', () => {
     for (const [a, b, result, flags] of table) {
         const steps = arithmetic.routineSteps(a, b);
         assert.deepEqual([hex64(steps.result), steps.flags], [hex64(result), flags], `${hex64(a)} x ${hex64(b)}`);
+    }
+});
+
+// The x87 row's NaN against x87's products as this machine measured them
+// (lesson/machines/linux-amd64.txt, its x87 section): of two NaN operands
+// the quiet one, else the larger fraction. The float row keeps x86-64's NaN
+// but the 29 low fraction bits that a float has no room for.
+test('the x87 and float rows give this machine\'s NaN, sign and payload', () => {
+    const recorded = fs.readFileSync(path.join(__dirname, '..', '..', 'lesson', 'machines', 'linux-amd64.txt'), 'utf8');
+    const x87Section = recorded.split(/^x87, .*:$/m)[1];
+    const nanCases = [...x87Section.matchAll(/^([\w-]+) +([0-9a-f]{16}) ([0-9a-f]{16})  ([0-9a-f]{16}) /gm)]
+        .filter(([, , , , result]) => (BigInt('0x' + result) & ((1n << 63n) - 1n)) > 0x7ffn << 52n);
+    assert.ok(nanCases.length >= 10, 'the recorded x87 section has its NaN cases');
+    for (const [, name, a, b, result] of nanCases) {
+        const facts = realFacts(BigInt('0x' + a), BigInt('0x' + b));
+        assert.equal(rowText(facts.x87.value), `${result.startsWith('f') ? '-' : ''}nan, bits ${result}`, name);
+    }
+    const table = [
+        ['inf', '0', '-nan, bits fff8000000000000'],
+        ['-nan(0xbeef)', '1', '-nan, bits fff8000000000000'],
+        ['nan(0x20000000)', '1', 'nan, bits 7ff8000020000000'],
+        ['1e300', '1e-300', '-nan, bits fff8000000000000'],
+    ];
+    for (const [a, b, float] of table) {
+        assert.equal(rowText(realFacts(parseReal(a).bits, parseReal(b).bits).float), float, `${a} × ${b}`);
     }
 });
 

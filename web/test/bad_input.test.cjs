@@ -74,13 +74,16 @@ for (const [field, text, message] of BAD_INPUT) {
 }
 
 test('hexadecimal text that is not a double\'s bits, pasted, is refused beside its operand, which stays', async () => {
+    const invalid = (id) => session.page.locator(`#${id}`).getAttribute('aria-invalid');
     for (const text of ['4035g', '40353333333333330', '-1', '']) {
         await open(session.page);
         await session.page.locator('#a-hex').fill(text);
         assert.match(await session.page.locator('#a-error').textContent(), /Not a double's bits/);
         assert.equal(await session.page.locator('#a').inputValue(), '21.2');
+        assert.deepEqual([await invalid('a-hex'), await invalid('a')], ['true', null], 'the hex field is marked');
         await typeInto(session.page, 'a-hex', '4035333333333333');
         assert.equal(await session.page.locator('#a-error').textContent(), '');
+        assert.deepEqual([await invalid('a-hex'), await invalid('a')], [null, null]);
         assert.deepEqual(await shown(session.page), defaults);
     }
 });

@@ -89,7 +89,9 @@ const CLAIMS = [
     ['rounding-summary', 'polsmos2 returns the one above', /\bpolsmos2 returns the one above\b/,
         (facts, summary) => summary.chosen === 'above'],
     ['above-label', 'a double above', /^above$/, (facts, summary, expected) => !/inf$/.test(expected['real-above'])],
-    ['below-label', 'a double below', /^below$/, (facts, summary, expected) => !/inf$/.test(expected['real-below'])],
+    ['below-label', 'a double below', /^below$/,
+        (facts, summary, expected) => facts.rounding_case !== 'exact' && !/inf$/.test(expected['real-below'])],
+    ['below-label', 'the exact product, returned as it is', /^returned$/, (facts) => facts.rounding_case === 'exact'],
 ];
 
 // The sentences of a case that says nothing of a finite product's steps

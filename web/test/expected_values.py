@@ -78,6 +78,26 @@ def bits_of(x):
     return struct.unpack(">Q", struct.pack(">d", x))[0]
 
 
+QUIET_BIT = 1 << 51
+
+
+def nan_rows(a_bits, b_bits):
+    """The x87 and float rows' texts for a NaN product, as this machine makes them. x86-64 returns the
+    first NaN operand quieted, or its own NaN, sign bit set, for infinity times zero; x87 takes, of two NaN
+    operands, the quiet one, or else the one with the larger fraction; a float keeps the fraction's top 23
+    bits of x86-64's NaN."""
+    def is_nan(bits):
+        return bits & (2**63 - 1) > 0x7FF << 52
+    nans = [bits for bits in (a_bits, b_bits) if is_nan(bits)]
+    x86 = nans[0] | QUIET_BIT if nans else 0xFFF8000000000000
+    def rank(bits):
+        return (bits & QUIET_BIT) * 2 + (bits & (2**52 - 1))
+    x87 = nans[1] | QUIET_BIT if len(nans) == 2 and rank(nans[1]) > rank(nans[0]) else x86
+    def text(bits):
+        return f"{'-' if bits >> 63 else ''}nan, bits {bits:016x}"
+    return text(x87), text(x86 & ~(2**29 - 1))
+
+
 def double_bits(x):
     bits = format(bits_of(x), "064b")
     return f"{bits[0]} {bits[1:12]} {bits[12:]}"
@@ -255,7 +275,9 @@ def real_values(a, b):
     a_float, b_float = float32_of_double(a), float32_of_double(b)
     special_float = special_product(a_float, b_float)
     if special_float is not None:
-        values["real-float"] = computed_text(special_float)
+        # A NaN float product: of a NaN operand, or of infinity times zero once the doubles are floats.
+        values["real-float"] = (nan_rows(bits_of(a), bits_of(b))[1] if math.isnan(special_float)
+                                else computed_text(special_float))
     else:
         float_product = to_float32(Fraction(a_float) * Fraction(b_float))
         negative = sign_bit(a_float) != sign_bit(b_float)
@@ -267,8 +289,9 @@ def real_values(a, b):
     special = special_product(a, b)
     if special is not None:
         text = computed_text(special)
-        values.update({"real-exact": text, "real-below": text, "real-above": text, "real-x87": text,
-                       "x87-extended": text, "steps-below": "", "steps-above": "", "steps-below-short": "",
+        x87_text = nan_rows(bits_of(a), bits_of(b))[0] if math.isnan(special) else text
+        values.update({"real-exact": text, "real-below": text, "real-above": text, "real-x87": x87_text,
+                       "x87-extended": x87_text, "steps-below": "", "steps-above": "", "steps-below-short": "",
                        "steps-above-short": "", "significand-product": "", "guard-bit": "", "round-bit": "",
                        "sticky-bit": "", "significand-point": "", "significand-normalised": "",
                        "significand-subnormal": ""})

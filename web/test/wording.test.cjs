@@ -128,6 +128,8 @@ describe('the words a learner reads', () => {
         assert.doesNotMatch(wording.summaryText(factsOfText('1.84375', '9.750200053490527e+307')), /nearer double/);
         assert.deepEqual(wording.lineEndLabels(factsOfText('-1.84375', '9.750200053490527e+307')),
             { below: '-2^1024, -∞', above: 'above' });
+        assert.deepEqual(wording.lineEndLabels(factsOfText('-0', '412.123')), { below: 'returned', above: '' },
+            'an exact product is the double returned, not one below');
     });
 
     test('one place, and many places', () => {
