@@ -42,7 +42,7 @@ module.exports = [
     {
         // The functions that the tests and the benchmarks hand to the page
         // run in the browser.
-        files: ['web/test/*.cjs', 'bench/multiplier_step.cjs'],
+        files: ['web/test/*.cjs', 'bench/multiplier_step.cjs', 'bench/bit_press.cjs'],
         languageOptions: { globals: { ...globals.node, ...globals.browser } },
     },
 ];

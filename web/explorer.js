@@ -232,6 +232,8 @@
         element('below-mark').querySelector('.label').textContent = labels.below;
         element('above-mark').querySelector('.label').textContent = labels.above;
         placeMarks(line === null ? {} : line.places);
+        element('below-mark').classList.toggle('chosen', line !== null && line.chosen !== 'above');
+        element('above-mark').classList.toggle('chosen', line?.chosen === 'above');
         if (line === null) {
             figure.dataset.kind = facts.overflow === 'before rounding' ? 'overflow' : 'none';
             return;
@@ -240,8 +242,6 @@
             figure.dataset.kind = 'exact';
             show('steps-below', '0');
             show('steps-above', '0');
-            element('below-mark').classList.add('chosen');
-            element('above-mark').classList.remove('chosen');
             return;
         }
         figure.dataset.kind = 'rounded';
@@ -249,8 +249,6 @@
         show('steps-above', exactDecimal(line.stepsAbove));
         show('steps-below-short', shortSteps(line.stepsBelow));
         show('steps-above-short', shortSteps(line.stepsAbove));
-        element('below-mark').classList.toggle('chosen', line.chosen === 'below');
-        element('above-mark').classList.toggle('chosen', line.chosen === 'above');
     }
 
     // A real operand read from its field as strtod reads it: its 64 bits, or

@@ -2,10 +2,11 @@
 // (arithmetic.js) with its Node.js tests, run from the top of the repository
 // by the mutation workflow. Stryker 9.6.1 runs on Node.js 20; its command
 // runner runs the tests with node --test. Only the scripts and their tests
-// are copied into Stryker's sandbox, not build/, and the lesson's routine,
-// whose steps the module names. A mutant that cannot change
-// any result is marked beside the code, with the reason, by a
-// `// Stryker disable` comment.
+// are copied into Stryker's sandbox, not build/, and what the tests read
+// beside them: the lesson's routine, whose steps the module names, the page
+// and the lesson, which name them too, and the machines' recorded products.
+// A mutant that cannot change any result is marked beside the code, with
+// the reason, by a `// Stryker disable` comment.
 'use strict';
 
 module.exports = {
@@ -13,8 +14,8 @@ module.exports = {
     testRunner: 'command',
     // One file after the other: a mutant that the first kills costs no more.
     commandRunner: { command: 'node web/test/arithmetic.test.cjs && node web/test/wording.test.cjs' },
-    ignorePatterns: ['/*', '!/web', '/web/*', '!/web/arithmetic.js', '!/web/wording.js', '!/web/test', '!/lesson',
-        '/lesson/*', '!/lesson/soft_multiply.cpp'],
+    ignorePatterns: ['/*', '!/web', '/web/*', '!/web/arithmetic.js', '!/web/wording.js', '!/web/index.html',
+        '!/web/test', '!/lesson', '/lesson/*', '!/lesson/soft_multiply.cpp', '!/lesson/machines', '!/LESSON.md'],
     tempDirName: 'build/mutation/stryker-tmp',
     reporters: ['clear-text', 'progress-append-only'],
     clearTextReporter: { allowColor: false, logTests: false },

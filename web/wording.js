@@ -15,6 +15,33 @@
     const places = (count) => `${count} ${count === 1 ? 'place' : 'places'}`;
     const bits = (count) => `${count} ${count === 1 ? 'bit' : 'bits'}`;
 
+    // A typed slot of a sentence: a value of the facts that the sentence
+    // states, and the words that state it. A sentence function given an
+    // array puts each slot it writes there, so that a test checks the value
+    // against the facts, and the words are the ones the sentence is
+    // assembled from. The types:
+    //   direction   up, down, towards zero or away from zero: which way the
+    //               product was rounded, in the words its sign calls for
+    //   gap         exact, tie, below half or above half: where the exact
+    //               product lies between the doubles around it
+    //   neighbour   below or above: the double around it that is returned
+    //   kind        normal, subnormal, zero or infinity: the result's kind
+    //   count       the bits a subnormal result keeps above its cut
+    //   flag        { name, raised }: an exception raised, or not
+    //   tiny        { when, tiny }: tiny before rounding, or after rounding
+    //               with no bound on the exponent, or not
+    //   x87         same, below, above or infinity: what x87 gives
+    const slot = (slots, type, value, words) => {
+        slots.push({ type, value, words });
+        return words;
+    };
+
+    function direction(facts, slots) {
+        const away = facts.direction === 'away from zero';
+        const value = facts.sign ? (away ? 'away from zero' : 'towards zero') : (away ? 'up' : 'down');
+        return slot(slots, 'direction', value, value);
+    }
+
     // An operand's or the result's fields in words: sign, exponent as the
     // bias plus e, and the significand as 1.f or 0.f; a NaN's quiet bit and
     // payload.
@@ -105,13 +132,8 @@
             'bit further down is 1.';
     }
 
-    function roundedWay(facts) {
-        const away = facts.direction === 'away from zero';
-        return facts.sign ? (away ? 'away from zero' : 'towards zero') : (away ? 'up' : 'down');
-    }
-
     // Round: what the guard, round and sticky bits decide.
-    function decisionText(facts) {
+    function decisionText(facts, slots = []) {
         const { steps } = facts;
         if (steps.p === 0n) {
             return 'A zero operand: the product is zero, and exact.';
@@ -121,27 +143,32 @@
                 'whatever the bits ' +
                 'below the cut are, no rounding brings it back, and it overflows.';
         }
+        const gap = (words) => slot(slots, 'gap', facts.gapCase, words);
         const text = {
-            'exact': 'Nothing but zeros below the cut: the product is exact, nothing is rounded.',
-            'tie': `Guard 1, round and sticky 0: exactly half a step, a tie, settled to even: rounded ` +
-                `${roundedWay(facts)}, so that the last bit kept is 0.`,
-            'below half': `Guard 0: less than half a step below the cut, rounded ${roundedWay(facts)}.`,
-            'above half': `Guard 1 and round or sticky 1: more than half a step, rounded ${roundedWay(facts)}.`,
-        }[facts.gapCase];
+            'exact': () => `Nothing but zeros below the cut: the product is ${gap('exact')}, nothing is rounded.`,
+            'tie': () => `Guard 1, round and sticky 0: exactly half a step, ${gap('a tie')}, settled to even: ` +
+                `rounded ${direction(facts, slots)}, so that the last bit kept is 0.`,
+            'below half': () => `Guard 0: ${gap('less than half')} a step below the cut, rounded ` +
+                `${direction(facts, slots)}.`,
+            'above half': () => `Guard 1 and round or sticky 1: ${gap('more than half')} a step, rounded ` +
+                `${direction(facts, slots)}.`,
+        }[facts.gapCase]();
         const carry = {
             'none': '',
             'out of the 53 bits': ' Adding 1 carries out of the 53 bits: the significand becomes 10.000…0, ' +
                 `renormalised to 1.000…0, and the exponent goes from ${steps.top} to ${steps.top + 1}.`,
             'into one more bit': ' Adding 1 carries into the next place: one more significant bit.',
         }[facts.carry];
-        const reach = facts.overflow === 'after rounding' ? ' That reaches 2^1024: it overflows.'
-            : facts.belowNormal && facts.resultKind === 'normal' ? ' That reaches 2^-1022: a normal double.' : '';
+        const reach = facts.overflow === 'after rounding'
+            ? ` That reaches 2^1024: it overflows, to ${slot(slots, 'kind', 'infinity', 'infinity')}.`
+            : facts.belowNormal && facts.resultKind === 'normal'
+                ? ` That reaches 2^-1022: a ${slot(slots, 'kind', 'normal', 'normal')} double.` : '';
         return text + carry + reach;
     }
 
     // Below the range: a product below 2^-1022, the cut moved up, tininess
     // both ways, and where the product lands.
-    function rangeText(facts) {
+    function rangeText(facts, slots = []) {
         const { steps } = facts;
         if (steps.p === 0n) {
             return 'Not reached: a zero operand gives a zero, of the product\'s sign.';
@@ -151,22 +178,25 @@
         }
         const moved = steps.quantum - (steps.top - 52);
         const kept = steps.top - steps.quantum + 1;
-        const keeps = kept <= 0 ? 'no bit is kept' : `${bits(kept)} ${kept === 1 ? 'is' : 'are'} kept`;
+        const count = slot(slots, 'count', Math.max(kept, 0), kept <= 0 ? 'no bit' : bits(kept));
+        const keeps = `${count} ${kept === 1 ? 'is' : kept <= 0 ? 'is' : 'are'} kept`;
         return `The product is below ${SMALLEST_NORMAL}, where a double is subnormal, 0.f × 2^-1022, and keeps ` +
             `no bit below 2^-1074: the routine shifts it ${places(moved)} right, so that the cut is at ` +
             `2^${steps.quantum}, and ${keeps} above it; a 1 that falls out is kept in the sticky bit. ` +
-            `${tininessText(facts)} ${belowNormalText(facts)}`;
+            `${tininessText(facts, slots)} ${belowNormalText(facts, slots)}`;
     }
 
     // Above the range: overflow, before or after rounding.
-    function overflowText(facts) {
+    function overflowText(facts, slots = []) {
+        const overflow = () => slot(slots, 'flag', { name: 'overflow', raised: true }, 'Overflow');
+        const infinity = () => slot(slots, 'kind', 'infinity', 'an infinity');
         if (facts.overflow === 'before rounding') {
-            return `Overflow: the exact product's magnitude is 2^1024 or more before rounding, beyond ${LARGEST}, so ` +
-                'the result is an infinity of the product\'s sign.';
+            return `${overflow()}: the exact product's magnitude is 2^1024 or more before rounding, beyond ` +
+                `${LARGEST}, so the result is ${infinity()} of the product's sign.`;
         }
         if (facts.overflow === 'after rounding') {
-            return `Overflow: the exact product's magnitude is below 2^1024, but rounded it reaches 2^1024, beyond ` +
-                `${LARGEST}, so the result is an infinity of the product's sign.`;
+            return `${overflow()}: the exact product's magnitude is below 2^1024, but rounded it reaches 2^1024, ` +
+                `beyond ${LARGEST}, so the result is ${infinity()} of the product's sign.`;
         }
         return facts.steps.p === 0n ? 'Not reached: a zero operand gives a zero, of the product\'s sign.'
             : `Not above the range: the rounded product is at most ${LARGEST}.`;
@@ -174,39 +204,44 @@
 
     // IEEE 754's tininess, both ways, and the underflow that x86-64 raises
     // for a product below the normal range.
-    function tininessText(facts) {
+    function tininessText(facts, slots = []) {
+        const tinyAfter = (words) => slot(slots, 'tiny', { when: 'after', tiny: facts.tinyAfterRounding }, words);
         const after = facts.tinyAfterRounding
-            ? 'it is still below 2^-1022: tiny after rounding too'
-            : 'it is 2^-1022: not tiny after rounding';
-        const raised = facts.flags.includes('underflow') ? 'underflow is raised' : 'underflow is not raised';
-        return `Tiny before rounding: the exact product's magnitude is below 2^-1022. Rounded to 53 bits with no ` +
+            ? `it is still below 2^-1022: ${tinyAfter('tiny after rounding too')}`
+            : `it is 2^-1022: ${tinyAfter('not tiny after rounding')}`;
+        const underflow = facts.flags.includes('underflow');
+        const raised = slot(slots, 'flag', { name: 'underflow', raised: underflow },
+            underflow ? 'underflow is raised' : 'underflow is not raised');
+        const before = slot(slots, 'tiny', { when: 'before', tiny: true }, 'Tiny before rounding');
+        return `${before}: the exact product's magnitude is below 2^-1022. Rounded to 53 bits with no ` +
             `bound on its exponent, ${after}. x86-64 looks for tininess after rounding, and raises underflow only ` +
             `for a tiny result that is inexact: ${raised}.`;
     }
 
     // Where a product below the normal range lands.
-    function belowNormalText(facts) {
+    function belowNormalText(facts, slots = []) {
         const { steps } = facts;
+        const kind = (words) => slot(slots, 'kind', facts.resultKind, words);
         const below = `The product's first 1 is at 2^${steps.top}, below ${SMALLEST_NORMAL}`;
         if (facts.resultKind === 'zero') {
             return facts.roundingCase === 'tie'
                 ? 'The product is exactly half the smallest subnormal double, 2^-1074: a tie, settled to even, ' +
-                  'which is zero.'
-                : 'The product is below half the smallest subnormal double, 2^-1074, and rounds to zero.';
+                  `which is ${kind('zero')}.`
+                : `The product is below half the smallest subnormal double, 2^-1074, and rounds to ${kind('zero')}.`;
         }
         if (facts.resultKind === 'normal') {
             return `${below}, so the cut was at 2^-1074, but rounding carries ${facts.sign ? 'its magnitude' : 'it'} ` +
-                `to 2^-1022: the result is ${facts.sign ? 'the negative of ' : ''}the smallest normal double.`;
+                `to 2^-1022: the result is ${facts.sign ? 'the negative of ' : ''}the smallest ${kind('normal')} double.`;
         }
         return facts.roundingCase === 'exact'
-            ? `${below}: the result is subnormal, and keeps only the bits down to 2^-1074, which hold the whole ` +
-              'product: nothing is lost.'
-            : `${below}: the result is subnormal, and keeps only the bits down to 2^-1074, so bits are lost below ` +
-              'the cut.';
+            ? `${below}: the result is ${kind('subnormal')}, and keeps only the bits down to 2^-1074, which hold ` +
+              'the whole product: nothing is lost.'
+            : `${below}: the result is ${kind('subnormal')}, and keeps only the bits down to 2^-1074, so bits are ` +
+              'lost below the cut.';
     }
 
     // The exceptions step: each exception raised, with its cause, or why none is.
-    function flagsText(facts) {
+    function flagsText(facts, slots = []) {
         const causes = {
             invalid: facts.special === 'infinity times zero' ? 'infinity times zero has no value'
                 : 'a signalling NaN operand',
@@ -219,16 +254,21 @@
                 'NaN operand': 'a quiet NaN operand gives a NaN quietly',
                 'infinite operand': 'an infinity times a number other than zero is exactly an infinity',
             }[facts.special] ?? 'the result is the exact product';
-            return `No exception is raised: ${why}.`;
+            return `${slot(slots, 'flag', { name: 'any', raised: false }, 'No exception is raised')}: ${why}.`;
         }
-        return facts.flags.map((flag) => `${flag[0].toUpperCase()}${flag.slice(1)}: ${causes[flag]}.`).join(' ');
+        return facts.flags.map((flag) => `${slot(slots, 'flag', { name: flag, raised: true },
+            `${flag[0].toUpperCase()}${flag.slice(1)}`)}: ${causes[flag]}.`).join(' ');
     }
 
     // x87's first rounding, to 64 bits, and what it leaves below the double's cut.
-    function x87Text(facts) {
+    function x87Text(facts, slots = []) {
         const { x87, steps } = facts;
+        if (x87.value.kind === 'nan' && !x87.same) {
+            return 'x87 has nothing to round here, but of two NaN operands it takes the quiet one, or else the one ' +
+                `with the larger fraction: it ${slot(slots, 'x87', 'another NaN', 'gives another NaN')} than polsmos2.`;
+        }
         if (steps === null || steps.p === 0n || x87.extended.kind !== 'finite') {
-            return 'x87 has nothing to round here: it gives the same as polsmos2.';
+            return `x87 has nothing to round here: it ${slot(slots, 'x87', 'same', 'gives the same')} as polsmos2.`;
         }
         const where = facts.belowNormal ? `a subnormal double's cut at 2^${steps.quantum}` : 'the double\'s 53 bits';
         // The significand's bits from the double's cut down to its last one:
@@ -238,55 +278,67 @@
             : below <= X87_SIGNIFICAND_BITS ? `${bits(below)} below the cut: ${x87.leftBelowCut}`
                 : `its ${X87_SIGNIFICAND_BITS} significant bits, all below the cut, the first of them ` +
                   `${places(below - X87_SIGNIFICAND_BITS + 1)} below it`;
-        const outcome = x87.same ? 'x87 gives the same double.'
-            : x87.value.kind === 'inf' ? 'so x87 overflows to infinity, where polsmos2 does not.'
-                : 'so x87 gives another result than polsmos2.';
+        const x87Slot = (value, words) => slot(slots, 'x87', value, words);
+        const outcome = x87.same ? `x87 ${x87Slot('same', 'gives the same double')}.`
+            : x87.value.kind === 'inf' ? `so x87 ${x87Slot('infinity', 'overflows to infinity, where polsmos2 does not')}.`
+                : `so x87 ${x87Slot(facts.line.places.x87 === 0 ? 'below' : 'above', 'gives another result')} than ` +
+                  'polsmos2.';
         return `x87 rounds the exact product to its 64-bit significand first, which keeps ${left}; then to ` +
             `${where}. ` + (x87.madeTie ? 'The first rounding left exactly half a step, a tie that the exact ' +
                 'product did not have: the second settles it to even, ' : '') + outcome;
     }
 
-    function x87Sentence(facts) {
+    function x87Sentence(facts, slots) {
         const { x87, line } = facts;
         if (x87.same) {
-            return ' x87, rounding twice, gives the same.';
+            return ` x87, rounding twice, ${slot(slots, 'x87', 'same', 'gives the same')}.`;
         }
-        const which = x87.value.kind === 'inf' ? 'infinity' : line.places.x87 === 0 ? 'the one below' : 'the one above';
+        if (x87.value.kind === 'nan') {
+            return ` x87 gives ${slot(slots, 'x87', 'another NaN', 'another NaN')}: of two NaN operands it takes ` +
+                'the quiet one, or else the one with the larger fraction.';
+        }
+        const which = x87.value.kind === 'inf' ? slot(slots, 'x87', 'infinity', 'infinity')
+            : line.places.x87 === 0 ? `the one ${slot(slots, 'x87', 'below', 'below')}`
+                : `the one ${slot(slots, 'x87', 'above', 'above')}`;
         return ` x87, rounding first to 64 bits and then to the double, gives another result, ${which}.`;
     }
 
     // The summary above the number line.
-    function summaryText(facts) {
+    function summaryText(facts, slots = []) {
+        const kind = (words) => slot(slots, 'kind', facts.resultKind, words);
         const subnormal = facts.resultKind === 'subnormal'
-            ? ' The result is subnormal: it has fewer than 53 significant bits.' : '';
+            ? ` The result is ${kind('subnormal')}: it has fewer than 53 significant bits.` : '';
         const sign = facts.sign ? '-' : '';
         if (facts.special === 'NaN operand' || facts.special === 'infinity times zero') {
             return 'With a NaN operand, or infinity times zero, the product is NaN: there is nothing to round.' +
-                x87Sentence(facts);
+                x87Sentence(facts, slots);
         }
         if (facts.special === 'infinite operand') {
-            return 'An infinite operand gives an infinite product: there is nothing to round.' + x87Sentence(facts);
+            return 'An infinite operand gives an infinite product: there is nothing to round.' +
+                x87Sentence(facts, slots);
         }
         if (facts.overflow === 'before rounding') {
-            return `The exact product's magnitude is 2^1024 or more, beyond the largest double: overflow, polsmos2 ` +
-                'returns ' +
-                `${sign}inf.${x87Sentence(facts)}`;
+            return 'The exact product\'s magnitude is 2^1024 or more, beyond the largest double: overflow, polsmos2 ' +
+                `returns ${sign}${slot(slots, 'kind', 'infinity', 'inf')}.${x87Sentence(facts, slots)}`;
         }
         if (facts.roundingCase === 'exact') {
-            return `The exact product is a double: polsmos2 returns it as it is.${subnormal}${x87Sentence(facts)}`;
+            return `The ${slot(slots, 'gap', 'exact', 'exact')} product is a double: polsmos2 returns it as it is.` +
+                `${subnormal}${x87Sentence(facts, slots)}`;
         }
         // gapCase, not roundingCase, which is empty for a tie that overflows.
         const how = facts.gapCase === 'tie'
-            ? 'The exact product lies halfway between two doubles, a tie, settled to even:'
+            ? `The exact product lies halfway between two doubles, ${slot(slots, 'gap', 'tie', 'a tie')}, settled ` +
+              'to even:'
             : facts.overflow === 'after rounding'
                 ? 'Rounded once, the product\'s magnitude reaches 2^1024, past the largest double:'
                 : 'Rounded once, to the nearer double:';
-        const overflow = facts.overflow === 'after rounding' ? ', infinity: overflow' : '';
+        const overflow = facts.overflow === 'after rounding' ? `, ${slot(slots, 'kind', 'infinity', 'infinity')}: ` +
+            'overflow' : '';
         const normal = facts.belowNormal && facts.resultKind === 'normal'
             ? ` It lay below 2^-1022, and rounding carries ${facts.sign ? 'its magnitude' : 'it'} to 2^-1022, a ` +
-              'normal double.' : '';
-        return `${how} polsmos2 returns the one ${facts.line.chosen}${overflow}.${subnormal}${normal}` +
-            x87Sentence(facts);
+              `${kind('normal')} double.` : '';
+        const chosen = slot(slots, 'neighbour', facts.line.chosen, facts.line.chosen);
+        return `${how} polsmos2 returns the one ${chosen}${overflow}.${subnormal}${normal}${x87Sentence(facts, slots)}`;
     }
 
     // The labels of the number line's two ends: past the largest double, the

@@ -227,7 +227,7 @@ test('the routine\'s NaNs and their exceptions', () => {
 test('the x87 and float rows give this machine\'s NaN, sign and payload', () => {
     const recorded = fs.readFileSync(path.join(__dirname, '..', '..', 'lesson', 'machines', 'linux-amd64.txt'), 'utf8');
     const x87Section = recorded.split(/^x87, .*:$/m)[1];
-    const nanCases = [...x87Section.matchAll(/^([\w-]+) +([0-9a-f]{16}) ([0-9a-f]{16})  ([0-9a-f]{16}) /gm)]
+    const nanCases = [...x87Section.matchAll(/^([\w-]+) +([0-9a-f]{16}) ([0-9a-f]{16}) {2}([0-9a-f]{16}) /gm)]
         .filter(([, , , , result]) => (BigInt('0x' + result) & ((1n << 63n) - 1n)) > 0x7ffn << 52n);
     assert.ok(nanCases.length >= 10, 'the recorded x87 section has its NaN cases');
     for (const [, name, a, b, result] of nanCases) {

@@ -42,11 +42,13 @@ async function assertFieldsMarked(testCase) {
     }
 }
 
-// The number line marks the neighbour that polsmos2 returned.
+// The number line marks the neighbour that polsmos2 returned; an exact
+// product, no step from either end, is itself the double returned.
 async function assertChosenNeighbour(testCase) {
     const chosen = await session.page.locator('#number-line .chosen').evaluateAll(
         (marks) => marks.filter((mark) => mark.checkVisibility()).map((mark) => mark.id));
-    assert.deepEqual(chosen, testCase.summary.chosen ? [`${testCase.summary.chosen}-mark`] : []);
+    const exact = testCase.expected['steps-below'] === '0';
+    assert.deepEqual(chosen, testCase.summary.chosen ? [`${testCase.summary.chosen}-mark`] : exact ? ['below-mark'] : []);
 }
 
 for (const testCase of cases) {

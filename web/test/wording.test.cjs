@@ -206,3 +206,107 @@ describe('the words a learner reads', () => {
     });
 });
 
+
+// The sentences' typed slots against the facts, each checked its own way,
+// not by the words around it: which way the exact product was rounded, and
+// in the words its sign calls for; where it lay in the gap, from the
+// routine's own guard, round and sticky bits; the double returned, its
+// kind, the bits a subnormal one keeps, the exceptions raised as the
+// routine raises them, and tininess both ways, before rounding from the
+// exact product and after it from the routine's own variable.
+describe('every typed slot of the sentences holds', () => {
+    const { routineSteps, roundValue, encodeDouble, describeDouble, DOUBLE, bitLength } = require('../arithmetic.js');
+    const compare = (x, y) => {
+        const e = Math.min(x.e, y.e);
+        const signed = (value) => (value.sign ? -value.m : value.m) << BigInt(value.e - e);
+        return Math.sign(Number(signed(x) - signed(y)));
+    };
+    const SLOTTED = ['decisionText', 'rangeText', 'overflowText', 'flagsText', 'summaryText', 'x87Text'];
+
+    function slotFaults(facts) {
+        const routine = routineSteps(facts.a.bits, facts.b.bits);
+        const variables = Object.fromEntries(routine.steps.map(({ key, variables: step }) => [key, step]));
+        const { exact, result } = facts;
+        const holds = {
+            direction: (value) => {
+                if (exact.kind !== 'finite') {
+                    return false;
+                }
+                // An infinity rounded to lies past every finite product.
+                const beyond = result.kind === 'inf';
+                const byValue = beyond ? (result.sign ? -1 : 1) : compare(result, exact);
+                const byMagnitude = beyond ? 1 : compare({ ...result, sign: 0 }, { ...exact, sign: 0 });
+                return { 'up': facts.sign === 0 && byValue > 0, 'down': facts.sign === 0 && byValue < 0,
+                    'away from zero': facts.sign === 1 && byMagnitude > 0,
+                    'towards zero': facts.sign === 1 && byMagnitude < 0 }[value];
+            },
+            gap: (value) => {
+                const { guard, round, sticky } = variables['guard-round-and-sticky'] ?? { guard: 0, round: 0, sticky: 0 };
+                const gap = { '000': 'exact', '100': 'tie' }[`${guard}${round}${sticky}`];
+                return value === (gap ?? (guard ? 'above half' : 'below half'));
+            },
+            neighbour: (value) => encodeDouble(roundValue(exact, DOUBLE, value === 'below' ? 'down' : 'up'))
+                === encodeDouble(result),
+            kind: (value) => value === { inf: 'infinity' }[result.kind] || value === describeDouble(routine.result).kind,
+            count: (value) => value === Math.max(bitLength(exact.m) + exact.e + 1074, 0),
+            flag: ({ name, raised }) => (name === 'any' ? routine.flags.length > 0 : routine.flags.includes(name))
+                === raised,
+            tiny: ({ when, tiny }) => (when === 'before'
+                ? compare({ ...exact, sign: 0 }, { kind: 'finite', sign: 0, m: 1n, e: DOUBLE.emin }) < 0
+                : variables['below-the-range'].tiny === 1) === tiny,
+            x87: (value) => value === (facts.x87.same ? 'same' : facts.x87.value.kind === 'nan' ? 'another NaN'
+                : facts.x87.value.kind === 'inf' ? 'infinity'
+                    : compare(facts.x87.value, exact) < 0 ? 'below' : 'above'),
+        };
+        return SLOTTED.flatMap((name) => {
+            if (facts.special !== null && !['flagsText', 'summaryText', 'x87Text'].includes(name)) {
+                return [];
+            }
+            const slots = [];
+            const text = wording[name](facts, slots);
+            return slots.filter(({ type, value, words }) => !holds[type](value) || !text.includes(words))
+                .map(({ type, value }) => `${name}: ${type} ${JSON.stringify(value)}: "${text}"`);
+        });
+    }
+
+    // Drawn pairs, from a fixed seed: any bits, and products near the ends
+    // of the range and near ties.
+    function* drawnPairs(count) {
+        let state = 0x2545f4914f6cdd1dn;
+        const next = () => {
+            state ^= (state << 13n) & 0xffffffffffffffffn;
+            state ^= state >> 7n;
+            state ^= (state << 17n) & 0xffffffffffffffffn;
+            return state;
+        };
+        for (let index = 0; index < count; index += 1) {
+            const [a, b] = [next(), next()];
+            const exponents = [[0x3ffn, 0x3ffn], [0x1n, 0x3fen], [0x7fen, 0x400n], [0x200n, 0x1fdn]][index % 4];
+            yield index % 5 === 0 ? [a, b]
+                : [(a & ~(0x7ffn << 52n)) | (exponents[0] << 52n), (b & ~(0x7ffn << 52n)) | (exponents[1] << 52n)];
+        }
+    }
+
+    for (const table of ['boundary_cases.json', 'cases.json']) {
+        test(`the cases of ${table}`, () => {
+            assert.deepEqual(oracle(table).flatMap((testCase) => slotFaults(factsOf(testCase))), []);
+        });
+    }
+
+    test('20,000 drawn pairs', () => {
+        const found = [];
+        for (const [a, b] of drawnPairs(20000)) {
+            found.push(...slotFaults(realFacts(a, b)));
+        }
+        assert.deepEqual(found.slice(0, 5), []);
+    });
+
+    test('a slot that the facts deny is found: rounded "up" for a negative product rounded away from zero', () => {
+        const facts = factsOfText('-0.1', '3');
+        const slots = [];
+        wording.decisionText(facts, slots);
+        assert.deepEqual(slots.filter((s) => s.type === 'direction').map((s) => s.value), ['away from zero']);
+        assert.deepEqual(slotFaults({ ...facts, sign: 0 }).filter((fault) => fault.includes('direction')).length > 0,
+            true);
+    });
+});
