@@ -167,9 +167,12 @@
     // An exact decimal with more significant digits than LONG_DECIMAL is
     // shown short first: its first HEAD_DIGITS significant digits, how many
     // are left out, and its last TAIL_DIGITS, in place or, far from 1, times a
-    // power of ten; null for one short enough to show whole.
+    // power of ten; null for one short enough to show whole. The head runs
+    // three digits past the 17 that the shortest text of any double needs,
+    // so that the last digit typed, which strtod rounded, shows as the
+    // digits it stands for: 2.2250738585072014e-308 as 2.2250738585072013830….
     const LONG_DECIMAL = 30;
-    const HEAD_DIGITS = 17;
+    const HEAD_DIGITS = 20;
     const TAIL_DIGITS = 6;
 
     function shortDecimal(text) {

@@ -71,6 +71,14 @@ test('operands typed into the fields are read, and go into the address', async (
     assert.deepEqual(Object.fromEntries(FIELDS.map((field) => [field, query.get(field)])), operands(testCase));
 });
 
+// A long exact decimal's short form runs past the digits typed, so that the
+// last one typed shows as the digits it was rounded from.
+test('the short form of an exact value goes on past the digits typed', async () => {
+    await open(session.page, { a: '2.2250738585072014e-308', b: '1', i: '22', j: '100' });
+    assert.match(await session.page.locator('#a-exact-short').textContent(),
+        /^2\.2250738585072013830…\(\d+ digits\)…\d{6} × 10\^-308$/);
+});
+
 // The figures that the release promises for the programs' own operands, which
 // are the page's defaults, and the steps of their product.
 test('the defaults are 21.2 x 412.123 and 22 x 100, with the promised figures and steps', async () => {
