@@ -362,7 +362,7 @@
         if (biased !== 0) {
             return { m: fraction | (1n << 52n), e: biased - BIAS };
         }
-        const shift = fraction === 0n ? 0 : 53 - bitLength(fraction);
+        const shift = 53 - bitLength(fraction);
         return { m: fraction << BigInt(shift), e: DOUBLE.emin - shift };
     }
 
@@ -753,7 +753,8 @@
             facts.tinyAfterRounding = nonzero && tinyAfterRounding(exact);
         }
         facts.x87 = x87Facts(exact, result, cut, exactTie);
-        if (exact.kind === 'nan' || facts.float.kind === 'nan') {
+        // A NaN product of doubles is a NaN product of floats too.
+        if (facts.float.kind === 'nan') {
             const rows = nanRows(aBits, bBits);
             facts.float = rows.float;
             facts.x87 = exact.kind === 'nan' ? rows.x87 : facts.x87;
