@@ -121,10 +121,8 @@ Wide rounded_to_64_bits(Wide product, int& exponent, bool& inexact)
 
 } // namespace
 
-namespace {
-
-std::uint64_t soft_polsmos2_unmasked(std::uint64_t first, std::uint64_t second, const MachineRules& rules,
-                                     SoftTrace& trace)
+std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, const MachineRules& rules,
+                                   SoftTrace& trace)
 {
     Exceptions& raised = trace.raised;
 
@@ -134,12 +132,12 @@ std::uint64_t soft_polsmos2_unmasked(std::uint64_t first, std::uint64_t second, 
 
     // Step: Special operands.
     if (is_nan(first) || is_nan(second)) {
-        raised.invalid = is_signalling(first, rules) || is_signalling(second, rules);
+        raised.invalid = rules.can_raise.invalid && (is_signalling(first, rules) || is_signalling(second, rules));
         return propagated_nan(first, second, rules);
     }
     const bool has_zero = (first & ~sign_bit) == 0 || (second & ~sign_bit) == 0;
     if ((first & ~sign_bit) == infinity || (second & ~sign_bit) == infinity) {
-        raised.invalid = has_zero;
+        raised.invalid = rules.can_raise.invalid && has_zero;
         return has_zero ? invalid_nan(first, second, rules) : sign | infinity;
     }
     if (has_zero) {
@@ -196,9 +194,9 @@ std::uint64_t soft_polsmos2_unmasked(std::uint64_t first, std::uint64_t second, 
     const bool guard = ((bits >> 10) & 1) != 0;
     const bool round = ((bits >> 9) & 1) != 0;
     const bool sticky = (bits & 0x1FF) != 0;
-    raised.inexact = guard || round || sticky;
-    raised.underflow = tiny && raised.inexact;
-    raised.inexact = raised.inexact || inexact_at_64_bits;
+    const bool inexact = guard || round || sticky;
+    raised.underflow = rules.can_raise.underflow && tiny && inexact;
+    raised.inexact = rules.can_raise.inexact && (inexact || inexact_at_64_bits);
     trace.kept = kept;
     trace.guard = guard;
     trace.round = round;
@@ -218,8 +216,8 @@ std::uint64_t soft_polsmos2_unmasked(std::uint64_t first, std::uint64_t second, 
 
     // Step: Above the range.
     if (exponent > bias) {
-        raised.overflow = true;
-        raised.inexact = true;
+        raised.overflow = rules.can_raise.overflow;
+        raised.inexact = rules.can_raise.inexact;
         return sign | infinity;
     }
 
@@ -228,20 +226,6 @@ std::uint64_t soft_polsmos2_unmasked(std::uint64_t first, std::uint64_t second, 
     const std::uint64_t stored_exponent = kept >= hidden_one ? static_cast<std::uint64_t>(exponent + bias) : 0;
     trace.stored_exponent = stored_exponent;
     return sign | (stored_exponent << 52) | (kept & fraction_mask);
-}
-
-} // namespace
-
-std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, const MachineRules& rules,
-                                   SoftTrace& trace)
-{
-    const std::uint64_t product = soft_polsmos2_unmasked(first, second, rules, trace);
-    Exceptions& raised = trace.raised;
-    raised.invalid = raised.invalid && rules.can_raise.invalid;
-    raised.overflow = raised.overflow && rules.can_raise.overflow;
-    raised.underflow = raised.underflow && rules.can_raise.underflow;
-    raised.inexact = raised.inexact && rules.can_raise.inexact;
-    return product;
 }
 
 std::uint64_t soft_polsmos2_raising(std::uint64_t first, std::uint64_t second, const MachineRules& rules,
