@@ -55,8 +55,8 @@ enum class Tininess {
 
 // Which NaN comes out where both operands are NaNs.
 enum class NanChoice {
-    first,            // the first operand's
-    signalling_first, // a signalling one, the first if both are; else the first
+    first,                            // the first operand's
+    signalling_first,                 // a signalling one, the first if both are; else the first
     quiet_first_then_larger_fraction, // a quiet one; if both or neither are, the larger fraction: x87's choice
 };
 

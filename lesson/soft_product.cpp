@@ -251,8 +251,8 @@ int main(int argc, char** argv)
             for (const NamedRules& named : every_machine_rules()) {
                 names.append(names.empty() ? "" : ", ").append(named.name);
             }
-            std::fprintf(stderr, "soft_product: no machine named '%s': the names are %s\n",
-                         arguments[machine_at + 1], names.c_str());
+            std::fprintf(stderr, "soft_product: no machine named '%s': the names are %s\n", arguments[machine_at + 1],
+                         names.c_str());
             return 2;
         }
         const HexOutput output = !has_output               ? HexOutput::product
