@@ -3,7 +3,8 @@
 // by the mutation workflow. Stryker 9.6.1 runs on Node.js 20; its command
 // runner runs the tests with node --test. Only the scripts and their tests
 // are copied into Stryker's sandbox, not build/, and the lesson's routine,
-// whose steps the module names. A mutant that cannot change
+// whose steps the module names, the machines' recorded answers and the table
+// of targets, which machines.test.cjs checks the module's rules against. A mutant that cannot change
 // any result is marked beside the code, with the reason, by a
 // `// Stryker disable` comment.
 'use strict';
@@ -12,9 +13,12 @@ module.exports = {
     mutate: ['web/arithmetic.js'],
     testRunner: 'command',
     // One file after the other: a mutant that the first kills costs no more.
-    commandRunner: { command: 'node web/test/arithmetic.test.cjs && node web/test/wording.test.cjs' },
+    commandRunner: {
+        command: 'node web/test/arithmetic.test.cjs && node web/test/wording.test.cjs '
+            + '&& node web/test/machines.test.cjs',
+    },
     ignorePatterns: ['/*', '!/web', '/web/*', '!/web/arithmetic.js', '!/web/wording.js', '!/web/test', '!/lesson',
-        '/lesson/*', '!/lesson/soft_multiply.cpp'],
+        '/lesson/*', '!/lesson/soft_multiply.cpp', '!/lesson/machines', '!/cmake', '/cmake/*', '!/cmake/targets.cmake'],
     tempDirName: 'build/mutation/stryker-tmp',
     reporters: ['clear-text', 'progress-append-only'],
     clearTextReporter: { allowColor: false, logTests: false },
