@@ -100,11 +100,29 @@ std::uint64_t invalid_nan(std::uint64_t first, std::uint64_t second, const Machi
     return (rules.default_nan & ~sign_bit) | (infinite & sign_bit);
 }
 
-// The product of the normalised significands, leading 1 at bit 105, rounded
-// to a 64-bit significand, to nearest, ties to even, as x87 rounds it; its
-// exponent goes up by one where the rounding carries out.
-Wide rounded_to_64_bits(Wide product, int& exponent, bool& inexact)
+// Tiny by the rules, for a product normalised to 2^exponent whose 64 bits,
+// the last one sticky, are `bits`. After rounding: below 2^-1022 even once
+// rounded to 53 bits with no bound on the exponent, which only
+// 1.11…1|1 x 2^-1023 escapes. Before rounding: below 2^-1022.
+bool is_tiny(int exponent, std::uint64_t bits, const MachineRules& rules)
 {
+    if (exponent >= smallest_normal_exponent) {
+        return false;
+    }
+    const bool escapes_by_rounding = exponent == smallest_normal_exponent - 1 && (bits >> 10) == all_54_bits;
+    return rules.tininess == Tininess::before_rounding || !escapes_by_rounding;
+}
+
+// The product of the normalised significands, leading 1 at bit 105, rounded
+// to a 64-bit significand, to nearest, ties to even, as x87 rounds it, where
+// the rules say so; its exponent goes up by one where the rounding carries
+// out.
+Wide rounded_to_64_bits(Wide product, int& exponent, bool& inexact, const MachineRules& rules)
+{
+    inexact = false;
+    if (!rules.rounds_to_64_bits_first) {
+        return product;
+    }
     std::uint64_t kept = (product.high << 22) | (product.low >> 42);
     const bool guard = ((product.low >> 41) & 1) != 0;
     const bool sticky = (product.low & ((std::uint64_t{1} << 41) - 1)) != 0;
@@ -167,20 +185,14 @@ std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, co
     // Step: Cut.
     // x87 rounds to 64 bits first, which leaves nothing below them.
     bool inexact_at_64_bits = false;
-    if (rules.rounds_to_64_bits_first) {
-        product = rounded_to_64_bits(product, exponent, inexact_at_64_bits);
-    }
+    product = rounded_to_64_bits(product, exponent, inexact_at_64_bits, rules);
     // The 53 bits kept and the 11 below the cut in 64, the last one sticky.
     std::uint64_t bits = (product.high << 22) | (product.low >> 42) | ((product.low << 22) != 0 ? 1 : 0);
     trace.cut = bits;
 
     // Step: Below the range.
-    // Tiny after rounding, as x86-64 detects it: below 2^-1022 even once
-    // rounded to 53 bits with no bound on the exponent, which only
-    // 1.11…1|1 x 2^-1023 escapes. Tiny before rounding: below 2^-1022.
-    const bool escapes_by_rounding = rules.tininess == Tininess::after_rounding &&
-                                     exponent == smallest_normal_exponent - 1 && (bits >> 10) == all_54_bits;
-    const bool tiny = exponent < smallest_normal_exponent && !escapes_by_rounding;
+    // Tiny as the rules say: after rounding on x86-64, before it on ARM.
+    const bool tiny = is_tiny(exponent, bits, rules);
     if (exponent < smallest_normal_exponent) {
         bits = shifted_right_sticky(bits, smallest_normal_exponent - exponent);
         exponent = smallest_normal_exponent;

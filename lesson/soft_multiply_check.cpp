@@ -335,33 +335,52 @@ int verdict(const Comparison& comparison, bool x86_nans, bool x86_flags, const c
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    const std::span arguments(argv, static_cast<std::size_t>(argc));
+struct Options {
     long pairs = 0;
+    bool from_input = false;
     bool x86_nans = false;
     bool x86_flags = false;
     const char* machine = nullptr;
+};
+
+// The command line's options, or none where they are not ones it takes.
+std::optional<Options> read_options(std::span<char*> arguments)
+{
+    Options options;
     bool options_read = arguments.size() >= 2;
     for (std::size_t index = 2; index < arguments.size(); ++index) {
         const std::string_view name = arguments[index];
         if (name == "--machine" && index + 1 < arguments.size()) {
-            machine = arguments[++index];
+            options.machine = arguments[++index];
             continue;
         }
-        x86_nans = x86_nans || name == "--x86-nans";
-        x86_flags = x86_flags || name == "--x86-flags";
+        options.x86_nans = options.x86_nans || name == "--x86-nans";
+        options.x86_flags = options.x86_flags || name == "--x86-flags";
         options_read = options_read && (name == "--x86-nans" || name == "--x86-flags");
     }
     const std::string_view text = options_read ? arguments[1] : "";
-    const bool from_input = text == "-";
-    if (const auto [end, error] = std::from_chars(text.data(), std::to_address(text.end()), pairs);
-        !from_input && (error != std::errc{} || end != std::to_address(text.end()) || pairs < 0)) {
+    options.from_input = text == "-";
+    if (const auto [end, error] = std::from_chars(text.data(), std::to_address(text.end()), options.pairs);
+        !options.from_input && (error != std::errc{} || end != std::to_address(text.end()) || options.pairs < 0)) {
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto options = read_options(std::span(argv, static_cast<std::size_t>(argc)));
+    if (!options) {
         std::fprintf(stderr, "usage: soft_multiply_check PAIRS|- [--x86-nans] [--x86-flags] [--machine NAME]\n");
         return 2;
     }
+    const long pairs = options->pairs;
+    const bool from_input = options->from_input;
+    bool x86_nans = options->x86_nans;
+    bool x86_flags = options->x86_flags;
+    const char* const machine = options->machine;
     const MachineRules* rules = machine != nullptr ? machine_rules(machine) : &x86_64_rules;
     if (rules == nullptr) {
         std::fprintf(stderr, "soft_multiply_check: --machine: no machine named '%s'\n", machine);

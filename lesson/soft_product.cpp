@@ -233,6 +233,21 @@ int multiply_hex_lines(HexOutput output, const MachineRules& rules)
     return 0;
 }
 
+// The rules of the target `name`, or nullptr, having said so, for a name
+// that has none.
+const MachineRules* rules_named(const char* name)
+{
+    const MachineRules* rules = machine_rules(name);
+    if (rules == nullptr) {
+        std::string names;
+        for (const NamedRules& named : every_machine_rules()) {
+            names.append(names.empty() ? "" : ", ").append(named.name);
+        }
+        std::fprintf(stderr, "soft_product: no machine named '%s': the names are %s\n", name, names.c_str());
+    }
+    return rules;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -245,14 +260,8 @@ int main(int argc, char** argv)
     const std::size_t machine_at = has_output ? 3 : 2;
     const bool has_machine = option_at(machine_at, "--machine");
     if (option_at(1, "--hex") && arguments.size() == machine_at + (has_machine ? 2 : 0)) {
-        const MachineRules* rules = has_machine ? machine_rules(arguments[machine_at + 1]) : &x86_64_rules;
+        const MachineRules* rules = has_machine ? rules_named(arguments[machine_at + 1]) : &x86_64_rules;
         if (rules == nullptr) {
-            std::string names;
-            for (const NamedRules& named : every_machine_rules()) {
-                names.append(names.empty() ? "" : ", ").append(named.name);
-            }
-            std::fprintf(stderr, "soft_product: no machine named '%s': the names are %s\n", arguments[machine_at + 1],
-                         names.c_str());
             return 2;
         }
         const HexOutput output = !has_output               ? HexOutput::product
