@@ -6,8 +6,8 @@
 // prints the bits of soft_polsmos2's product of each pair, with --flags
 // followed by the exceptions it raises, or with --trace one line of
 // key=value fields: for tests, and for your own checks. With --machine NAME,
-// it follows the rules of the target NAME, as cmake/targets.cmake names it,
-// instead of x86-64's: its NaNs and the exceptions it raises, or "-" for
+// it follows the rules of the target NAME, as cmake/targets.cmake names it
+// (or x87's, with NAME x87), instead of x86-64's: its NaNs and the exceptions it raises, or "-" for
 // each product where the target reports no exception at all.
 //
 // usage: soft_product [--trace] FIRST SECOND
