@@ -6,6 +6,7 @@
 #include "soft_multiply.hpp"
 #include "wide_product.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -128,11 +129,10 @@ Wide rounded_to_64_bits(Wide product, int& exponent, bool& inexact, const Machin
     const bool sticky = (product.low & ((std::uint64_t{1} << 41) - 1)) != 0;
     inexact = guard || sticky;
     if (guard && (sticky || (kept & 1) != 0)) {
-        ++kept;
-        if (kept == 0) {
-            kept = sign_bit;
-            ++exponent;
-        }
+        // 1.11…1 rounded up is 10.00…0, one more for the exponent.
+        const bool carries = kept == ~std::uint64_t{0};
+        kept = carries ? sign_bit : kept + 1;
+        exponent += carries ? 1 : 0;
     }
     return {kept >> 22, kept << 42};
 }
@@ -355,10 +355,7 @@ std::span<const NamedRules> every_machine_rules()
 
 const MachineRules* machine_rules(std::string_view name)
 {
-    for (const NamedRules& named : every_rules) {
-        if (name == named.name) {
-            return &named.rules;
-        }
-    }
-    return nullptr;
+    const auto* const found = std::find_if(every_rules.begin(), every_rules.end(),
+                                           [name](const NamedRules& named) { return name == named.name; });
+    return found == every_rules.end() ? nullptr : &found->rules;
 }
