@@ -164,7 +164,7 @@ std::string trace_line(std::uint64_t first, std::uint64_t second, const MachineR
     return line.append("result=")
         .append(hex(product, hex_digits))
         .append(" flags=")
-        .append(flag_names(trace.raised, ','));
+        .append(rules.reports_exceptions ? flag_names(trace.raised, ',') : "-");
 }
 
 void print_trace(double first, double second)
