@@ -207,7 +207,8 @@ class SoftProductTest(unittest.TestCase):
                                  f"{text} is out of a double's range: strtod reads it as {value}")
 
     def test_refuses_what_it_cannot_read(self):
-        usage = "usage: soft_product [--trace] FIRST SECOND\n       soft_product --hex [--flags | --trace]\n"
+        usage = ("usage: soft_product [--trace] FIRST SECOND\n"
+                 "       soft_product --hex [--flags | --trace] [--machine NAME]\n")
         cases = [
             (["abc", "1"], "soft_product: not a number: abc\n"),
             (["1", "2x"], "soft_product: not a number: 2x\n"),
@@ -219,11 +220,33 @@ class SoftProductTest(unittest.TestCase):
             (["--hex", "--flags", "--trace"], usage),
             (["--hex", "--bits"], "soft_product: not a number: --hex\n"),
             (["--flags", "--hex"], "soft_product: not a number: --flags\n"),
+            (["--hex", "--flags", "--machine"], usage),
+            (["--hex", "--machine", "linux-arm64", "--flags"], usage),
+            (["--hex", "--flags", "--machine", "linux-arm64", "linux-s390x"], usage),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
                 result = run(*arguments)
                 self.assertEqual((result.returncode, result.stdout, result.stderr), (2, "", message))
+
+    def test_machine_rules_by_target_name(self):
+        """x86-64's rules are the default; a target without exception flags
+        prints - for them; a name that cmake/targets.cmake does not have is
+        refused, with the names that it has."""
+        stdin = "".join(f"{first:016x} {second:016x}\n" for first, second in HEX_CASES)
+        default = run("--hex", "--flags", stdin=stdin)
+        for machine in ("linux-amd64", "windows"):
+            with self.subTest(machine=machine):
+                self.assertEqual(run("--hex", "--flags", "--machine", machine, stdin=stdin).stdout, default.stdout)
+        wasm = run("--hex", "--flags", "--machine", "wasm32-wasi", stdin="3ff0000000000000 7ff0000000000001\n")
+        self.assertEqual((wasm.returncode, wasm.stdout, wasm.stderr), (0, "7ff8000000000001 -\n", ""))
+        riscv = run("--hex", "--machine", "linux-riscv64", stdin="3ff0000000000000 7ff0000000000001\n")
+        self.assertEqual((riscv.returncode, riscv.stdout, riscv.stderr), (0, "7ff8000000000000\n", ""))
+        unknown = run("--hex", "--flags", "--machine", "linux-vax", stdin="")
+        self.assertEqual((unknown.returncode, unknown.stdout), (2, ""))
+        self.assertTrue(unknown.stderr.startswith("soft_product: no machine named 'linux-vax': the names are "
+                                                  "linux-amd64, "), unknown.stderr)
+        self.assertIn(" linux-riscv64,", unknown.stderr)
 
     def test_refuses_a_line_that_is_not_two_doubles_bits(self):
         good = "3ff0000000000000 4000000000000000"

@@ -26,7 +26,9 @@ one; a name in code after `polsmos` or `polsmos2` in a sentence must be in
 that routine's listing. Targets
 that no section names go under a heading of their own, where the line
 `<!-- listings of the other targets -->` stands or else at the end, so that a
-target new to the table needs no prose to be shown.
+target new to the table needs no prose to be shown. After the line
+`<!-- answers of every machine -->` goes what each target's probe recorded in
+lesson/machines/, and the rules that it shows (machine_answers.py).
 """
 
 import difflib
@@ -36,6 +38,8 @@ import re
 import subprocess
 import sys
 from pathlib import Path
+
+import machine_answers
 
 SOURCE = Path(__file__).resolve().parent.parent
 TEMPLATE = SOURCE / "lesson" / "machines.md.in"
@@ -156,10 +160,10 @@ def read_page():
     return PAGE.read_text(encoding="utf-8") if PAGE.exists() else ""
 
 
-def render(template, listings, targets):
+def render(template, listings, targets, answers=""):
     """The page: the template with each section's listings, and those of the
-    targets that no section names at the end. Only targets of the table are
-    shown."""
+    targets that no section names at the end, and the machines' answers.
+    Only targets of the table are shown."""
     def block(target):
         if target not in listings:
             return f"<!-- listing of {target} -->\n**{target}**\n\n*No listing yet.*\n"
@@ -177,7 +181,7 @@ def render(template, listings, targets):
     if others:
         shown = "## Other targets\n\nNo paragraph speaks of these yet.\n\n" + "\n".join(map(block, others)) + "\n"
         page = page.replace(OTHERS, shown) if OTHERS in page else page + "\n" + shown
-    return page.replace(OTHERS, "")
+    return page.replace(OTHERS, "").replace(machine_answers.MARK, machine_answers.MARK + "\n" + answers)
 
 
 def table_targets(cmake):
@@ -186,6 +190,19 @@ def table_targets(cmake):
     if not targets:
         fail("cmake/scripts/list.cmake gave no targets")
     return targets
+
+
+def answers_section(cmake, targets):
+    """The section of the machines' answers, with each target's runner from
+    the table of targets."""
+    runners = {target: ["", []] for target in targets}
+    for line in run([cmake, "-DLIST=rows", "-P", str(SOURCE / "cmake" / "scripts" / "list.cmake")]).splitlines():
+        target, field, value = (line.split("\t") + ["", ""])[:3]
+        if target in runners and field == "runner":
+            runners[target][0] = value
+        elif target in runners and field == "runner_environment" and value:
+            runners[target][1] = value.split(";")
+    return machine_answers.section(targets, runners)
 
 
 def update(recipes, cmake="cmake"):
@@ -201,7 +218,9 @@ def update(recipes, cmake="cmake"):
             fail(f"{made_by[target]} and {recipe} are both builds of {target}: name one")
         made_by[target] = recipe
         listings[target] = listing
-    PAGE.write_text(render(TEMPLATE.read_text(encoding="utf-8"), listings, table_targets(cmake)), encoding="utf-8")
+    targets = table_targets(cmake)
+    PAGE.write_text(render(TEMPLATE.read_text(encoding="utf-8"), listings, targets, answers_section(cmake, targets)),
+                    encoding="utf-8")
     print(f"doc/machines.md: the listings of {', '.join(sorted(made_by))}")
 
 
@@ -291,7 +310,7 @@ def prose(cmake):
     targets = table_targets(cmake)
     listings = page_listings(page)
     problems = []
-    if page != render(template, listings, targets):
+    if page != render(template, listings, targets, answers_section(cmake, targets)):
         problems.append("doc/machines.md is not made from lesson/machines.md.in and its listings: "
                         "run lesson/listings.py update")
     problems += [f"doc/machines.md has no listing of {target}: run lesson/listings.py update after its workflow"

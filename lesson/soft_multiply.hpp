@@ -3,6 +3,8 @@
 #include "wide_product.hpp"
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 // The IEEE 754 exceptions that one multiplication raises.
 struct Exceptions {
@@ -28,7 +30,7 @@ struct SoftTrace {
     Wide normalised{};                 // Normalise: the leading 1 at bit 105
     int normalised_exponent = 0;       // Normalise
     std::uint64_t cut = 0;             // Cut: 64 bits, the last one sticky
-    bool tiny = false;                 // Below the range: tiny after rounding
+    bool tiny = false;                 // Below the range: tiny, by the rules
     std::uint64_t bits = 0;            // Below the range
     int exponent = 0;                  // Below the range
     std::uint64_t kept = 0;            // Guard, round and sticky: 53 bits
@@ -40,6 +42,69 @@ struct SoftTrace {
     std::uint64_t stored_exponent = 0; // Encode: the exponent field
     Exceptions raised;
 };
+
+// What IEEE 754 leaves to the machine, as each machine here decides it: the
+// rules of one target's polsmos2 and fetestexcept. Each one was measured by
+// lesson/machine_probe.cpp, whose answers lesson/machines/<target>.txt
+// records; soft_multiply.cpp says which target follows which rule, and what
+// else a rule there depends on. The default is x86-64's.
+enum class Tininess {
+    after_rounding,  // below 2^-1022 once rounded to 53 bits with no bound on the exponent
+    before_rounding, // below 2^-1022 exactly, before any rounding
+};
+
+// Which NaN comes out where both operands are NaNs.
+enum class NanChoice {
+    first,                            // the first operand's
+    signalling_first,                 // a signalling one, the first if both are; else the first
+    quiet_first_then_larger_fraction, // a quiet one; if both or neither are, the larger fraction: x87's choice
+};
+
+// Whose sign the NaN of infinity times zero has.
+enum class InvalidSign {
+    default_nan, // always the default NaN's
+    infinity,    // the infinite operand's
+};
+
+struct MachineRules {
+    Tininess tininess = Tininess::after_rounding;
+    // The NaN made where no operand is one: infinity times zero.
+    std::uint64_t default_nan = 0xFFF8000000000000;
+    InvalidSign invalid_sign = InvalidSign::default_nan;
+    // Whether every NaN that comes out is the default NaN, whatever the
+    // operands' payloads.
+    bool every_nan_is_default = false;
+    NanChoice nan_choice = NanChoice::first;
+    // Which value of the fraction's top bit, bit 51, marks a signalling NaN:
+    // 0 as IEEE 754-2008 recommends, or 1 in the older encoding.
+    bool signalling_when_bit_51_is_set = false;
+    // A signalling NaN that comes out is quieted by clearing these bits and
+    // setting those.
+    std::uint64_t quieting_clears = 0;
+    std::uint64_t quieting_sets = std::uint64_t{1} << 51;
+    // Whether <cfenv> reports exceptions at all, and which of them the
+    // multiplication raises.
+    bool reports_exceptions = true;
+    Exceptions can_raise{.invalid = true, .overflow = true, .underflow = true, .inexact = true};
+    // x87's multiplication: the product rounded to a 64-bit significand first,
+    // with no bound on the exponent, then to a double when it is stored.
+    bool rounds_to_64_bits_first = false;
+};
+
+// x86-64's rules, with SSE2, on Linux and on Windows: tininess after
+// rounding, the first NaN, the default NaN fff8000000000000.
+inline constexpr MachineRules x86_64_rules{};
+
+struct NamedRules {
+    const char* name; // a target's name, as in cmake/targets.cmake
+    MachineRules rules;
+};
+
+// Every target's rules, and x87's (named x87), which x86-64 also has.
+std::span<const NamedRules> every_machine_rules();
+
+// The rules of the target `name`, or nullptr for a name that has none.
+const MachineRules* machine_rules(std::string_view name);
 
 // Returns the bits of the product of the two doubles whose bits are first and
 // second, as polsmos2 returns it: one IEEE 754 binary64 multiplication,
@@ -54,3 +119,11 @@ std::uint64_t soft_polsmos2_raising(std::uint64_t first, std::uint64_t second, E
 
 // The same, with the variables of every step it takes.
 std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, SoftTrace& trace);
+
+// The same three under another machine's rules: its bits, NaNs included, and
+// the exceptions that it raises.
+std::uint64_t soft_polsmos2(std::uint64_t first, std::uint64_t second, const MachineRules& rules);
+std::uint64_t soft_polsmos2_raising(std::uint64_t first, std::uint64_t second, const MachineRules& rules,
+                                    Exceptions& raised);
+std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, const MachineRules& rules,
+                                   SoftTrace& trace);

@@ -7,7 +7,10 @@
 // same bits too. (An emulator of x86 may choose another NaN than the
 // processor does.) With --x86-flags, for an x86-64 processor, whose rules for
 // the exceptions soft_polsmos2 follows, the exceptions that fetestexcept
-// reports after polsmos2 must be the ones that soft_polsmos2 raises.
+// reports after polsmos2 must be the ones that soft_polsmos2 raises. With
+// --machine NAME, for the target NAME of cmake/targets.cmake, soft_polsmos2
+// follows that target's rules, and both must hold: the same bits, NaNs
+// included, and the same exceptions, where the target reports any.
 //
 // The random operands are drawn so that subnormal products, products near
 // the largest double and ties are common: half of them with exponents that
@@ -19,7 +22,7 @@
 // With - for PAIRS, it compares the pairs of lines of standard input instead,
 // each two doubles' bits in 16 hex digits: the pairs of another test.
 //
-// usage: soft_multiply_check PAIRS|- [--x86-nans] [--x86-flags]
+// usage: soft_multiply_check PAIRS|- [--x86-nans] [--x86-flags] [--machine NAME]
 
 #include "multiply.hpp"
 #include "soft_multiply.hpp"
@@ -253,12 +256,15 @@ std::string hex(std::uint64_t bits)
 // Compares the two routines' products, and prints the first few that differ.
 class Comparison {
 public:
-    Comparison(bool x86_nans, bool x86_flags) : exact_nans(x86_nans), flags(x86_flags) {}
+    Comparison(bool x86_nans, bool x86_flags, const MachineRules& machine)
+        : exact_nans(x86_nans), flags(x86_flags), rules(machine)
+    {
+    }
 
     void compare(const char* name, std::uint64_t first, std::uint64_t second)
     {
         Exceptions soft_raised;
-        const std::uint64_t soft = soft_polsmos2_raising(first, second, soft_raised);
+        const std::uint64_t soft = soft_polsmos2_raising(first, second, rules, soft_raised);
         const std::uint64_t machine = machine_product(first, second);
         const bool same_bits = soft == machine || (!exact_nans && is_x86_quiet_nan(soft) && is_nan(machine));
         const Exceptions machine_raised = flags ? machine_exceptions(first, second) : soft_raised;
@@ -282,6 +288,7 @@ private:
     static constexpr int shown = 10;
     bool exact_nans;
     bool flags;
+    const MachineRules& rules;
     int differences = 0;
 };
 
@@ -314,44 +321,81 @@ std::optional<std::vector<std::array<std::uint64_t, 2>>> given_pairs()
     return pairs;
 }
 
-int verdict(const Comparison& comparison, bool x86_nans, bool x86_flags)
+int verdict(const Comparison& comparison, bool x86_nans, bool x86_flags, const char* machine)
 {
     if (comparison.different() > 0) {
         std::printf("soft_polsmos2 and polsmos2 differ on %d of them\n", comparison.different());
         return 1;
+    }
+    if (machine != nullptr) {
+        std::printf("under %s's rules, ", machine);
     }
     std::printf("soft_polsmos2 gives polsmos2's bits for every one%s%s\n", x86_nans ? "" : ", NaNs as NaNs",
                 x86_flags ? ", and the exceptions that fetestexcept reports" : "");
     return 0;
 }
 
+struct Options {
+    long pairs = 0;
+    bool from_input = false;
+    bool x86_nans = false;
+    bool x86_flags = false;
+    const char* machine = nullptr;
+};
+
+// The command line's options, or none where they are not ones it takes.
+std::optional<Options> read_options(std::span<char*> arguments)
+{
+    Options options;
+    bool options_read = arguments.size() >= 2;
+    for (std::size_t index = 2; index < arguments.size(); ++index) {
+        const std::string_view name = arguments[index];
+        if (name == "--machine" && index + 1 < arguments.size()) {
+            options.machine = arguments[++index];
+            continue;
+        }
+        options.x86_nans = options.x86_nans || name == "--x86-nans";
+        options.x86_flags = options.x86_flags || name == "--x86-flags";
+        options_read = options_read && (name == "--x86-nans" || name == "--x86-flags");
+    }
+    const std::string_view text = options_read ? arguments[1] : "";
+    options.from_input = text == "-";
+    if (const auto [end, error] = std::from_chars(text.data(), std::to_address(text.end()), options.pairs);
+        !options.from_input && (error != std::errc{} || end != std::to_address(text.end()) || options.pairs < 0)) {
+        return std::nullopt;
+    }
+    return options;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::span arguments(argv, static_cast<std::size_t>(argc));
-    long pairs = 0;
-    bool x86_nans = false;
-    bool x86_flags = false;
-    bool options_read = arguments.size() >= 2;
-    for (const char* option : arguments.subspan(std::min<std::size_t>(arguments.size(), 2))) {
-        const std::string_view name = option;
-        x86_nans = x86_nans || name == "--x86-nans";
-        x86_flags = x86_flags || name == "--x86-flags";
-        options_read = options_read && (name == "--x86-nans" || name == "--x86-flags");
-    }
-    const std::string_view text = options_read ? arguments[1] : "";
-    const bool from_input = text == "-";
-    if (const auto [end, error] = std::from_chars(text.data(), std::to_address(text.end()), pairs);
-        !from_input && (error != std::errc{} || end != std::to_address(text.end()) || pairs < 0)) {
-        std::fprintf(stderr, "usage: soft_multiply_check PAIRS|- [--x86-nans] [--x86-flags]\n");
+    const auto options = read_options(std::span(argv, static_cast<std::size_t>(argc)));
+    if (!options) {
+        std::fprintf(stderr, "usage: soft_multiply_check PAIRS|- [--x86-nans] [--x86-flags] [--machine NAME]\n");
         return 2;
+    }
+    const long pairs = options->pairs;
+    const bool from_input = options->from_input;
+    bool x86_nans = options->x86_nans;
+    bool x86_flags = options->x86_flags;
+    const char* const machine = options->machine;
+    const MachineRules* rules = machine != nullptr ? machine_rules(machine) : &x86_64_rules;
+    if (rules == nullptr) {
+        std::fprintf(stderr, "soft_multiply_check: --machine: no machine named '%s'\n", machine);
+        return 2;
+    }
+    if (machine != nullptr) {
+        x86_nans = true;
+        x86_flags = x86_flags || rules->reports_exceptions;
     }
     if (x86_flags && !has_exception_flags) {
-        std::fprintf(stderr, "soft_multiply_check: --x86-flags: this machine's <cfenv> names no exception flags\n");
+        std::fprintf(stderr, "soft_multiply_check: %s: this machine's <cfenv> names no exception flags\n",
+                     machine != nullptr ? "--machine" : "--x86-flags");
         return 2;
     }
-    Comparison comparison(x86_nans, x86_flags);
+    Comparison comparison(x86_nans, x86_flags, *rules);
     if (from_input) {
         const auto given = given_pairs();
         if (!given) {
@@ -361,7 +405,7 @@ int main(int argc, char** argv)
             comparison.compare("given", first, second);
         }
         std::printf("%zu given pairs\n", given->size());
-        return verdict(comparison, x86_nans, x86_flags);
+        return verdict(comparison, x86_nans, x86_flags, machine);
     }
     for (const Case& edge : cases) {
         comparison.compare(edge.name, edge.first, edge.second);
@@ -375,7 +419,7 @@ int main(int argc, char** argv)
     }
     std::printf("%d cases and %ld random pairs, with %ld subnormal products, %ld overflows and %ld ties above 2^-960\n",
                 static_cast<int>(cases.size()), pairs, counts.subnormal, counts.overflow, counts.tie);
-    if (verdict(comparison, x86_nans, x86_flags) != 0) {
+    if (verdict(comparison, x86_nans, x86_flags, machine) != 0) {
         return 1;
     }
     std::printf("polsmos2's NaNs here: infinity x 0 = %s, 1 x %s = %s\n",

@@ -57,7 +57,8 @@ int main()
     const double machine = fastest_seconds(pairs, machine_sum, [](std::uint64_t first, std::uint64_t second) {
         return std::bit_cast<std::uint64_t>(polsmos2(std::bit_cast<double>(first), std::bit_cast<double>(second)));
     });
-    const double soft = fastest_seconds(pairs, soft_sum, soft_polsmos2);
+    const double soft = fastest_seconds(
+        pairs, soft_sum, [](std::uint64_t first, std::uint64_t second) { return soft_polsmos2(first, second); });
     std::printf("polsmos2:      %.1f ns a product\n", machine / products * 1e9);
     std::printf("soft_polsmos2: %.1f ns a product\n", soft / products * 1e9);
     std::printf("soft_polsmos2 takes %.0f times as long%s\n", soft / machine,

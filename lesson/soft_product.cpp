@@ -5,10 +5,13 @@
 // lines of two doubles' bits, each 16 hex digits, from standard input, and
 // prints the bits of soft_polsmos2's product of each pair, with --flags
 // followed by the exceptions it raises, or with --trace one line of
-// key=value fields: for tests, and for your own checks.
+// key=value fields: for tests, and for your own checks. With --machine NAME,
+// it follows the rules of the target NAME, as cmake/targets.cmake names it
+// (or x87's, with NAME x87), instead of x86-64's: its NaNs and the exceptions it raises, or "-" for
+// each product where the target reports no exception at all.
 //
 // usage: soft_product [--trace] FIRST SECOND
-//        soft_product --hex [--flags | --trace]
+//        soft_product --hex [--flags | --trace] [--machine NAME]
 
 #include "multiply.hpp"
 #include "read_double.hpp"
@@ -31,7 +34,7 @@ namespace {
 
 constexpr int hex_digits = 16;
 constexpr const char* usage =
-    "usage: soft_product [--trace] FIRST SECOND\n       soft_product --hex [--flags | --trace]\n";
+    "usage: soft_product [--trace] FIRST SECOND\n       soft_product --hex [--flags | --trace] [--machine NAME]\n";
 
 unsigned long long bits_of(double value)
 {
@@ -148,10 +151,10 @@ std::string key_of(std::string_view name)
 
 // For --hex --trace: step-key.variable=value for each variable of each step
 // reached, then the product's bits and its exceptions.
-std::string trace_line(std::uint64_t first, std::uint64_t second)
+std::string trace_line(std::uint64_t first, std::uint64_t second, const MachineRules& rules)
 {
     SoftTrace trace;
-    const std::uint64_t product = soft_polsmos2_traced(first, second, trace);
+    const std::uint64_t product = soft_polsmos2_traced(first, second, rules, trace);
     std::string line;
     for (const Step& step : steps_of(first, second, trace)) {
         for (const Field& field : step.reached ? step.fields : std::vector<Field>{}) {
@@ -161,7 +164,7 @@ std::string trace_line(std::uint64_t first, std::uint64_t second)
     return line.append("result=")
         .append(hex(product, hex_digits))
         .append(" flags=")
-        .append(flag_names(trace.raised, ','));
+        .append(rules.reports_exceptions ? flag_names(trace.raised, ',') : "-");
 }
 
 void print_trace(double first, double second)
@@ -190,7 +193,7 @@ void print_trace(double first, double second)
 
 enum class HexOutput { product, flags, trace };
 
-int multiply_hex_lines(HexOutput output)
+int multiply_hex_lines(HexOutput output, const MachineRules& rules)
 {
     std::string line;
     long number = 0;
@@ -211,13 +214,13 @@ int multiply_hex_lines(HexOutput output)
             return 2;
         }
         if (output == HexOutput::trace) {
-            std::printf("%s\n", trace_line(first, second).c_str());
+            std::printf("%s\n", trace_line(first, second, rules).c_str());
         } else {
             Exceptions raised;
-            const std::uint64_t product = soft_polsmos2_raising(first, second, raised);
+            const std::uint64_t product = soft_polsmos2_raising(first, second, rules, raised);
             std::printf("%s", hex(product, hex_digits).c_str());
             if (output == HexOutput::flags) {
-                std::printf(" %s", flag_names(raised, ' ').c_str());
+                std::printf(" %s", rules.reports_exceptions ? flag_names(raised, ' ').c_str() : "-");
             }
             std::printf("\n");
         }
@@ -230,6 +233,21 @@ int multiply_hex_lines(HexOutput output)
     return 0;
 }
 
+// The rules of the target `name`, or nullptr, having said so, for a name
+// that has none.
+const MachineRules* rules_named(const char* name)
+{
+    const MachineRules* rules = machine_rules(name);
+    if (rules == nullptr) {
+        std::string names;
+        for (const NamedRules& named : every_machine_rules()) {
+            names.append(names.empty() ? "" : ", ").append(named.name);
+        }
+        std::fprintf(stderr, "soft_product: no machine named '%s': the names are %s\n", name, names.c_str());
+    }
+    return rules;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -238,11 +256,18 @@ int main(int argc, char** argv)
     const auto option_at = [&](std::size_t index, const char* option) {
         return arguments.size() > index && std::strcmp(arguments[index], option) == 0;
     };
-    if (option_at(1, "--hex") && arguments.size() == 2) {
-        return multiply_hex_lines(HexOutput::product);
-    }
-    if (option_at(1, "--hex") && arguments.size() == 3 && (option_at(2, "--flags") || option_at(2, "--trace"))) {
-        return multiply_hex_lines(option_at(2, "--flags") ? HexOutput::flags : HexOutput::trace);
+    const bool has_output = option_at(2, "--flags") || option_at(2, "--trace");
+    const std::size_t machine_at = has_output ? 3 : 2;
+    const bool has_machine = option_at(machine_at, "--machine");
+    if (option_at(1, "--hex") && arguments.size() == machine_at + (has_machine ? 2 : 0)) {
+        const MachineRules* rules = has_machine ? rules_named(arguments[machine_at + 1]) : &x86_64_rules;
+        if (rules == nullptr) {
+            return 2;
+        }
+        const HexOutput output = !has_output               ? HexOutput::product
+                                 : option_at(2, "--flags") ? HexOutput::flags
+                                                           : HexOutput::trace;
+        return multiply_hex_lines(output, *rules);
     }
     const bool traced = option_at(1, "--trace");
     if (arguments.size() != (traced ? 4 : 3)) {

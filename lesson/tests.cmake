@@ -1,7 +1,8 @@
 # The lesson's own tests, included by test/CMakeLists.txt: its helper programs
 # against Python's exact arithmetic (check_helpers.py, check_soft_product.py),
 # soft_polsmos2 against this build's polsmos2 (soft_multiply_check.cpp) and
-# against the page's module (web/test/trace.test.cjs), and
+# against the page's module (web/test/trace.test.cjs), each machine's rules
+# against its recorded answers (check_machine_rules.py), and
 # doc/machines.md against the builds whose listings it shows (listings.py,
 # which says how the page is made).
 
@@ -14,10 +15,11 @@ if(TARGET lesson_double_bits AND TARGET lesson_int_bits)
     set_tests_properties(lesson.helpers PROPERTIES LABELS lesson)
 endif()
 
-# soft_polsmos2, integer operations only, against this target's own polsmos2,
-# run as the target's programs run: natively on a million random pairs, under
-# an emulator on a hundred thousand, enough to meet each kind of pair that
-# soft_multiply_check.cpp draws thousands of times.
+# soft_polsmos2, integer operations only, under this target's rules, against
+# this target's own polsmos2 and fetestexcept, run as the target's programs
+# run: natively on a million random pairs, under an emulator on a hundred
+# thousand, enough to meet each kind of pair that soft_multiply_check.cpp
+# draws thousands of times.
 add_library(lesson_soft_multiply STATIC "${lesson}/soft_multiply.cpp")
 target_include_directories(lesson_soft_multiply PUBLIC "${lesson}")
 target_link_libraries(lesson_soft_multiply PRIVATE mulshow::options)
@@ -28,18 +30,24 @@ if(can_run)
     if(CMAKE_CROSSCOMPILING)
         set(pairs 100000)
     endif()
-    # On an x86 processor, not an emulator of one, NaNs must have x86's bits.
-    set(x86 "")
-    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|x86_64|AMD64)$"
-       AND (NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine"))
-        set(x86 --x86-nans)
+    if(this_target)
+        # This target's rules: its bits, NaNs included, and the exceptions
+        # that fetestexcept reports, where it reports any.
+        set(rules --machine ${this_target})
+    else()
+        # A build for no target of the table. On an x86 processor, not an
+        # emulator of one, NaNs must have x86's bits; on an x86-64 one, the
+        # machine's exceptions must be the routine's, whose rules are x86-64's.
+        set(rules "")
+        if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|x86_64|AMD64)$"
+           AND (NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine"))
+            set(rules --x86-nans)
+        endif()
+        if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$" AND NOT CMAKE_CROSSCOMPILING)
+            list(APPEND rules --x86-flags)
+        endif()
     endif()
-    # On an x86-64 processor, the machine's exceptions must be the routine's,
-    # whose rules are x86-64's.
-    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$" AND NOT CMAKE_CROSSCOMPILING)
-        list(APPEND x86 --x86-flags)
-    endif()
-    add_test(NAME lesson.soft_multiply COMMAND lesson_soft_multiply_check ${pairs} ${x86})
+    add_test(NAME lesson.soft_multiply COMMAND lesson_soft_multiply_check ${pairs} ${rules})
     set_tests_properties(lesson.soft_multiply PROPERTIES LABELS lesson)
 endif()
 
@@ -126,6 +134,9 @@ if(NOT CMAKE_CROSSCOMPILING)
     endforeach()
     add_test(NAME lesson.soft_product COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_soft_product.py"
                                               "$<TARGET_FILE:lesson_soft_product>")
+    # Every machine's rules against every cell that lesson/machines/ records.
+    add_test(NAME lesson.machine_rules COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_machine_rules.py"
+                                               "$<TARGET_FILE:lesson_soft_product>")
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
         add_test(NAME lesson.integer_only
                  COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_soft_product.py" --integer-only
@@ -145,7 +156,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     set(helpers "MULSHOW_SOFT_PRODUCT=$<TARGET_FILE:lesson_soft_product>"
                 "MULSHOW_SOFT_MULTIPLY_CHECK=$<TARGET_FILE:lesson_soft_multiply_check>")
     set_tests_properties(lesson.trace PROPERTIES ENVIRONMENT "${helpers}")
-    set_tests_properties(lesson.soft_product lesson.integer_only lesson.trace PROPERTIES LABELS lesson)
+    set_tests_properties(lesson.soft_product lesson.machine_rules lesson.integer_only lesson.trace
+                         PROPERTIES LABELS lesson)
 endif()
 
 # The page shows each target as its own workflow builds it: a cross build, and

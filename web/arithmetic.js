@@ -905,12 +905,129 @@
         return { zeros, sum: zeros[0] + zeros[1], sticky: zeros[0] + zeros[1] >= place ? 0n : 1n };
     }
 
+    // Each target's rules where IEEE 754 leaves the machine a choice, named
+    // as cmake/targets.cmake names the targets, x86-64 first, and x87's as
+    // x86-64 measures it natively: what lesson/soft_multiply.cpp's rules say,
+    // read from the answers that each target's probe recorded
+    // (lesson/machines/). tininess: 'after' or 'before' rounding; defaultNan:
+    // the NaN of infinity times zero, with the infinity's sign where
+    // invalidSign is 'infinity'; everyNanDefault: every NaN result is that
+    // one; nanChoice between two NaNs: 'first', 'signalling' (a signalling
+    // one, else the first) or 'quiet-larger' (a quiet one, then the larger
+    // fraction, as x87 chooses); signallingBitSet: bit 51 set marks a
+    // signalling NaN; quieting: the bits cleared and set; flags: the
+    // exceptions raised, or null where <cfenv> reports none; x87: rounded to
+    // 64 bits, then to a double.
+    const BIT_50 = 1n << 50n;
+    const X86_64_RULES = { tininess: 'after', defaultNan: 0xfff8000000000000n, invalidSign: 'default',
+        everyNanDefault: false, nanChoice: 'first', signallingBitSet: false, quietingClears: 0n,
+        quietingSets: QUIET_BIT, flags: ['invalid', 'overflow', 'underflow', 'inexact'], x87: false };
+    const rulesWith = (changes) => Object.freeze({ ...X86_64_RULES, ...changes });
+    const ARM_RULES = rulesWith({ tininess: 'before', defaultNan: QUIET_NAN, nanChoice: 'signalling' });
+    const POWER_RULES = rulesWith({ tininess: 'before', defaultNan: QUIET_NAN });
+    const MIPS_RULES = rulesWith({ defaultNan: 0x7ff7ffffffffffffn, everyNanDefault: true, signallingBitSet: true,
+        quietingClears: QUIET_BIT, quietingSets: 0n });
+    const MACHINE_RULES = Object.freeze({
+        'linux-amd64': rulesWith({}),
+        'x87': rulesWith({ nanChoice: 'quiet-larger', x87: true }),
+        'linux-arm64': ARM_RULES,
+        'linux-armel': rulesWith({ defaultNan: QUIET_NAN, invalidSign: 'infinity', flags: [] }),
+        'linux-armhf': ARM_RULES,
+        // qemu-i386's choice between two NaNs, not the processor's.
+        'linux-i386': rulesWith({ nanChoice: 'quiet-larger' }),
+        'linux-mips': MIPS_RULES,
+        'linux-mipsel': MIPS_RULES,
+        'linux-mips64': MIPS_RULES,
+        'linux-mips64el': MIPS_RULES,
+        // Built without -mieee-with-inexact.
+        'linux-alpha': rulesWith({ defaultNan: QUIET_NAN, nanChoice: 'quiet-larger',
+            flags: ['invalid', 'overflow', 'underflow'] }),
+        'linux-hppa': rulesWith({ defaultNan: 0x7ff4000000000000n, nanChoice: 'signalling', signallingBitSet: true,
+            quietingClears: QUIET_BIT, quietingSets: BIT_50 }),
+        'linux-powerpc': POWER_RULES,
+        'linux-ppc64': POWER_RULES,
+        'linux-ppc64el': POWER_RULES,
+        'linux-riscv64': rulesWith({ defaultNan: QUIET_NAN, everyNanDefault: true }),
+        'linux-s390x': ARM_RULES,
+        'linux-sparc64': rulesWith({ defaultNan: 0x7fffffffffffffffn, nanChoice: 'quiet-larger' }),
+        'windows': rulesWith({}),
+        // No exception flags; a NaN's bits are the engine's, here x86-64's.
+        'wasm32-wasi': rulesWith({ flags: null }),
+    });
+
+    // The NaN that comes out of a product with a NaN operand, by the rules.
+    function machineNan(aBits, bBits, rules) {
+        const isNan = (bits) => (bits & MAGNITUDE) > INFINITY_BITS;
+        const signals = (bits) => isNan(bits) && ((bits & QUIET_BIT) !== 0n) === rules.signallingBitSet;
+        if (rules.everyNanDefault) {
+            return rules.defaultNan;
+        }
+        let chosen = isNan(aBits) ? aBits : bBits;
+        if (isNan(aBits) && isNan(bBits)) {
+            if (rules.nanChoice === 'signalling') {
+                chosen = signals(bBits) && !signals(aBits) ? bBits : aBits;
+            } else if (rules.nanChoice === 'quiet-larger') {
+                const larger = (bBits & FRACTION) > (aBits & FRACTION) ? bBits : aBits;
+                chosen = signals(aBits) === signals(bBits) ? larger : [aBits, bBits].find((bits) => !signals(bits));
+            }
+        }
+        return signals(chosen) ? (chosen & ~rules.quietingClears) | rules.quietingSets : chosen;
+    }
+
+    // The bits and the exceptions that a machine gives for the product of two
+    // doubles' bits (BigInts), under the rules of `name`, a key of
+    // MACHINE_RULES: { bits, flags }, flags an array of names in IEEE 754's
+    // order, or null for a machine that reports none.
+    function machineProduct(name, aBits, bBits) {
+        const rules = MACHINE_RULES[name];
+        const raised = new Set();
+        const answer = (bits) => ({ bits, flags: rules.flags && rules.flags.filter((flag) => raised.has(flag)) });
+        const isNan = (bits) => (bits & MAGNITUDE) > INFINITY_BITS;
+        if (isNan(aBits) || isNan(bBits)) {
+            const signals = (bits) => isNan(bits) && ((bits & QUIET_BIT) !== 0n) === rules.signallingBitSet;
+            if (signals(aBits) || signals(bBits)) {
+                raised.add('invalid');
+            }
+            return answer(machineNan(aBits, bBits, rules));
+        }
+        const [a, b] = [decodeDouble(aBits), decodeDouble(bBits)];
+        const exact = exactProduct(a, b);
+        if (exact.kind === 'nan') {
+            raised.add('invalid');
+            const infinite = a.kind === 'inf' ? aBits : bBits;
+            const sign = rules.invalidSign === 'infinity' ? infinite & (1n << 63n) : rules.defaultNan & (1n << 63n);
+            return answer(sign | (rules.defaultNan & MAGNITUDE));
+        }
+        if (exact.kind === 'inf' || isZero(exact)) {
+            return answer(encodeDouble(exact));
+        }
+        const extended = rules.x87 ? roundValue(exact, X87, 'nearest') : exact;
+        const result = roundValue(extended, DOUBLE, 'nearest');
+        const differs = (x, y) => x.kind !== y.kind || signed(x, Math.min(x.e, y.e)) !== signed(y, Math.min(x.e, y.e));
+        if (result.kind === 'inf') {
+            raised.add('overflow').add('inexact');
+            return answer(encodeDouble(result));
+        }
+        const tiny = rules.tininess === 'before'
+            ? signed({ ...extended, sign: 0 }, Math.min(extended.e, DOUBLE.emin)) < signed(SMALLEST_NORMAL,
+                Math.min(extended.e, DOUBLE.emin))
+            : tinyAfterRounding(extended);
+        if (differs(result, extended) && tiny) {
+            raised.add('underflow');
+        }
+        if (differs(result, exact)) {
+            raised.add('inexact');
+        }
+        return answer(encodeDouble(result));
+    }
+
     const arithmetic = {
         DOUBLE, FLOAT, X87, BIAS, finite, infinity, notANumber, isZero, bitLength, round, roundValue, doubleFields,
         decodeDouble, encodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText, exactProduct,
         exactDecimal, printfThreeDecimals, signed, parseReal, parseInteger, binary, hex64, significand,
         multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts, ROUTINE_STEPS,
-        rowText, routineSteps, routineStepKeys: ROUTINE_STEPS.map(stepKey), variableText, multiplierLevels, multiplierOrigins, stickyFromTrailingZeros,
+        rowText, routineSteps, routineStepKeys: ROUTINE_STEPS.map(stepKey), variableText, multiplierLevels,
+        multiplierOrigins, stickyFromTrailingZeros, MACHINE_RULES, machineProduct,
     };
     globalThis.mulshowArithmetic = arithmetic;
     // Stryker disable next-line all: how Node.js loads the script, not what it works out.

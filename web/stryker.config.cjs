@@ -4,18 +4,23 @@
 // runner runs the tests with node --test. Only the scripts and their tests
 // are copied into Stryker's sandbox, not build/, and what the tests read
 // beside them: the lesson's routine, whose steps the module names, the page
-// and the lesson, which name them too, and the machines' recorded products.
-// A mutant that cannot change any result is marked beside the code, with
-// the reason, by a `// Stryker disable` comment.
+// and the lesson, which name them too, the machines' recorded answers and
+// the table of targets, which machines.test.cjs checks the module's rules
+// against. A mutant that cannot change any result is marked beside the
+// code, with the reason, by a `// Stryker disable` comment.
 'use strict';
 
 module.exports = {
     mutate: ['web/arithmetic.js'],
     testRunner: 'command',
     // One file after the other: a mutant that the first kills costs no more.
-    commandRunner: { command: 'node web/test/arithmetic.test.cjs && node web/test/wording.test.cjs' },
+    commandRunner: {
+        command: 'node web/test/arithmetic.test.cjs && node web/test/wording.test.cjs '
+            + '&& node web/test/machines.test.cjs',
+    },
     ignorePatterns: ['/*', '!/web', '/web/*', '!/web/arithmetic.js', '!/web/wording.js', '!/web/index.html',
-        '!/web/test', '!/lesson', '/lesson/*', '!/lesson/soft_multiply.cpp', '!/lesson/machines', '!/LESSON.md'],
+        '!/web/test', '!/lesson', '/lesson/*', '!/lesson/soft_multiply.cpp', '!/lesson/machines', '!/LESSON.md',
+        '!/cmake', '/cmake/*', '!/cmake/targets.cmake'],
     tempDirName: 'build/mutation/stryker-tmp',
     reporters: ['clear-text', 'progress-append-only'],
     clearTextReporter: { allowColor: false, logTests: false },
