@@ -531,22 +531,18 @@
         return { ...facts, leftBelowCut: bits, madeTie: /^10*$/.test(bits) && !exactTie };
     }
 
-    // The NaN of the x87 and float rows, as this machine makes them: x87
-    // takes, of two NaN operands, the quiet one, or else the one with the
-    // larger fraction; its own NaN for infinity times zero is x86-64's. The
-    // float product's NaN is x86-64's double NaN with the fraction bits that
-    // a float has no room for, the low 29, cleared: with no NaN operand, it
-    // is infinity times zero, once the doubles are floats, x86-64's own NaN.
+    // The NaN of the x87 and float rows, as this machine makes them: x87's
+    // by its rules (machineProduct). The float product's NaN is x86-64's
+    // double NaN with the fraction bits that a float has no room for, the
+    // low 29, cleared: with no NaN operand, it is infinity times zero, once
+    // the doubles are floats, x86-64's own NaN.
     function nanRows(aBits, bBits) {
-        const product = routineSteps(aBits, bBits).result;
-        const x86 = (product & MAGNITUDE) > INFINITY_BITS ? product : (1n << 63n) | QUIET_NAN;
-        const nans = [aBits, bBits].filter((bits) => (bits & MAGNITUDE) > INFINITY_BITS);
-        const rank = (bits) => (bits & QUIET_BIT) * 2n + (bits & FRACTION);
-        const x87 = nans.length === 2 && rank(nans[1]) > rank(nans[0]) ? nans[1] | QUIET_BIT : x86;
+        const [x86, x87] = ['linux-amd64', 'x87'].map((name) => machineProduct(name, aBits, bBits).bits);
+        const doubleNan = (x86 & MAGNITUDE) > INFINITY_BITS ? x86 : X86_64_RULES.defaultNan;
         const ofBits = (bits) => notANumber(Number(bits >> 63n), bits & MAGNITUDE);
         return {
             x87: { extended: ofBits(x87), value: ofBits(x87), same: x87 === x86, leftBelowCut: '', madeTie: false },
-            float: ofBits(x86 & ~((1n << 29n) - 1n)),
+            float: ofBits(doubleNan & ~((1n << 29n) - 1n)),
         };
     }
 
