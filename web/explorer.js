@@ -11,11 +11,12 @@
     const {
         DOUBLE, roundValue, decodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText,
         exactDecimal, printfThreeDecimals, parseReal, parseInteger, binary, hex64, shortSteps, flip, nextDouble,
-        nextInteger, realFacts, integerFacts, rowText, routineSteps, routineStepKeys, variableText,
+        nextInteger, realFacts, integerFacts, rowText, routineSteps, routineStepKeys, variableText, MACHINE_RULES,
+        machineProduct,
     } = mulshowArithmetic;
     const {
         decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
-        rangeText, overflowText, flagsText, x87Text, summaryText, lineEndLabels, nanNote, wrapText,
+        rangeText, overflowText, flagsText, x87Text, summaryText, lineEndLabels, machineDifferences, nanNote, wrapText,
     } = mulshowWording;
 
     const element = (id) => document.getElementById(id);
@@ -349,6 +350,7 @@
         }
         element('significand-subnormal-line').hidden = !steps?.subnormal;
         showRoutineVariables(aBits, bBits);
+        showMachine(facts);
         show('step-x87', x87Text(facts));
         showNumberLine(facts);
         show('rounding-summary', summaryText(facts));
@@ -368,6 +370,24 @@
         }
     }
 
+    // The machines to choose from: every target, by its name in the table
+    // of targets, x86-64 first (x87's rules are the x87 row's, not a target's).
+    const MACHINES = Object.keys(MACHINE_RULES).filter((name) => name !== 'x87');
+    const X86_64 = MACHINES[0];
+
+    // The chosen machine's answer for the operands, written as #real-flags
+    // writes the exceptions ("-" for a machine that reports none), and how
+    // it differs from x86-64's.
+    function showMachine(facts) {
+        const name = element('machine').value;
+        const [answer, x86] = [name, X86_64].map((machine) => machineProduct(machine, facts.a.bits, facts.b.bits));
+        const flags = answer.flags === null ? '-' : answer.flags.join(' ') || 'none';
+        show('machine-result', `${hex64(answer.bits)} ${flags}`);
+        show('machine-differences', machineDifferences(name, MACHINE_RULES[name], facts, answer, x86).join(' ') ||
+            (name === X86_64 ? 'x86-64, whose rules the steps above follow.'
+                : `${name.replace(/^linux-/, '')} gives what x86-64 gives for these operands.`));
+    }
+
     // The operands come from the address when it names them; each change goes
     // back into the address, so that it links to what the page shows. A real
     // whose text does not read back to its bits, a signalling NaN, is kept
@@ -385,6 +405,10 @@
         REALS.filter((name) => HEX_BITS.test(query.get(`${name}-hex`) ?? '')).forEach((name) => {
             setRealBits(name, BigInt('0x' + query.get(`${name}-hex`)));
         });
+        // A name that is no target's is left out: the machine stays x86-64.
+        if (MACHINES.includes(query.get('machine'))) {
+            element('machine').value = query.get('machine');
+        }
     }
 
     function writeAddress() {
@@ -397,6 +421,9 @@
                 query.set(name, text);
             }
         });
+        if (element('machine').value !== X86_64) {
+            query.set('machine', element('machine').value);
+        }
         const address = new URL(window.location.href);
         address.search = query.toString();
         window.history.replaceState(null, '', address.href);
@@ -443,9 +470,14 @@
             update[name]();
             writeAddress();
         };
+        element('machine').append(...MACHINES.map((name) => new Option(name, name)));
         readAddress();
         showIntegers(polsmos);
         showReals(polsmos2);
+        element('machine').addEventListener('change', () => {
+            showReals(polsmos2);
+            writeAddress();
+        });
         element('integer-operands').addEventListener('input', () => {
             showIntegers(polsmos);
             writeAddress();

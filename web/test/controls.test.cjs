@@ -128,3 +128,26 @@ for (const [text, value, note] of OUT_OF_RANGE) {
         assert.equal(await session.page.locator('#a-note').textContent(), '');
     });
 }
+
+// A machine chosen shows its answer for the operands and how it differs
+// from x86-64's, and the address keeps the choice; a name in the address
+// that is no target's leaves the machine x86-64.
+test('the machine chosen shows its answer, and the address keeps it', async () => {
+    await open(session.page, { a: '2.2250738585072009e-308', b: '1.0000000000000002' });
+    const result = () => session.page.locator('#machine-result').textContent();
+    const options = await session.page.locator('#machine option').evaluateAll((list) => list.map((option) => option.value));
+    assert.equal(options[0], 'linux-amd64', 'x86-64 first');
+    assert.ok(['linux-arm64', 'windows', 'wasm32-wasi'].every((name) => options.includes(name)) && !options.includes('x87'));
+    assert.equal(await result(), '0010000000000000 inexact');
+    await session.page.selectOption('#machine', 'linux-arm64');
+    assert.equal(await result(), '0010000000000000 underflow inexact');
+    assert.match(await session.page.locator('#machine-differences').textContent(), /^arm64 detects tininess before/);
+    assert.equal(new URL(session.page.url()).searchParams.get('machine'), 'linux-arm64');
+    await session.page.goto(session.page.url());
+    await session.page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await session.page.locator('#machine').inputValue(), 'linux-arm64');
+    assert.equal(await result(), '0010000000000000 underflow inexact');
+    await open(session.page, { a: '0.1', b: '3', machine: 'no-such-machine' });
+    assert.equal(await session.page.locator('#machine').inputValue(), 'linux-amd64');
+    assert.equal(await result(), '3fd3333333333334 inexact');
+});

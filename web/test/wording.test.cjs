@@ -310,3 +310,33 @@ describe('every typed slot of the sentences holds', () => {
             true);
     });
 });
+
+// Each way a machine differs from x86-64, in one sentence, on operands
+// where the recorded tables show it; and no sentence where it does not.
+describe('how a machine differs from x86-64', () => {
+    const { MACHINE_RULES, machineProduct } = require('../arithmetic.js');
+    const differences = (name, a, b) => {
+        const facts = factsOfText(a, b);
+        const [answer, x86] = [name, 'linux-amd64'].map((machine) => machineProduct(machine, facts.a.bits, facts.b.bits));
+        return wording.machineDifferences(name, MACHINE_RULES[name], facts, answer, x86);
+    };
+    test('one sentence for each rule that makes the answer differ', () => {
+        const table = [
+            ['linux-arm64', '2.2250738585072009e-308', '1.0000000000000002',
+                [/^arm64 detects tininess before rounding: .* so it raises underflow, which x86-64 does not\.$/]],
+            ['linux-armel', 'inf', '0', [/^armel's NaN for infinity times zero .* with the infinity's sign: it gives 7ff8000000000000, where x86-64 gives fff8000000000000\.$/,
+                /^armel multiplies in software, and its multiply raises no exception, where x86-64 raises invalid\.$/]],
+            ['linux-riscv64', 'nan(5)', '1', [/^riscv64 gives its one default NaN .*7ff8000000000000, where x86-64 gives 7ff8000000000005\.$/]],
+            ['linux-alpha', '0.1', '3', [/^alpha, built without -mieee-with-inexact, raises no inexact, which x86-64 does\.$/]],
+            ['wasm32-wasi', '0.1', '3', [/^wasm32-wasi's C library reports no exceptions/]],
+            ['linux-arm64', 'nan(0xbeef)', '-nan(0x123)', []],
+            ['linux-amd64', '1e-200', '1e-200', []],
+            ['linux-s390x', '0.1', '3', []],
+        ];
+        for (const [name, a, b, sentences] of table) {
+            const said = differences(name, a, b);
+            assert.equal(said.length, sentences.length, `${name}, ${a} × ${b}: ${said.join(' | ')}`);
+            sentences.forEach((pattern, index) => assert.match(said[index], pattern, `${name}, ${a} × ${b}`));
+        }
+    });
+});
