@@ -71,6 +71,17 @@ test('operands typed into the fields are read, and go into the address', async (
     assert.deepEqual(Object.fromEntries(FIELDS.map((field) => [field, query.get(field)])), operands(testCase));
 });
 
+// A product that is no finite number has nothing to round: the steps from
+// the significands to the rounding are hidden, with their rows of the doubles
+// around the product, which would read "nan".
+test('a NaN product shows no doubles around it', async () => {
+    await open(session.page, { a: 'inf', b: '0', i: '22', j: '100' });
+    for (const id of ['step-round', 'step-significands-multiplied', 'real-below', 'real-above']) {
+        assert.equal(await session.page.locator(`#${id}`).isVisible(), false, `#${id} is hidden`);
+    }
+    assert.equal(await session.page.locator('#step-encode').isVisible(), true);
+});
+
 // A long exact decimal's short form runs past the digits typed, so that the
 // last one typed shows as the digits it was rounded from.
 test('the short form of an exact value goes on past the digits typed', async () => {

@@ -148,6 +148,14 @@ describe('the words a learner reads', () => {
         }
     });
 
+    test('an infinity\'s or a NaN\'s exponent field is all ones, not 1023 + 1024', () => {
+        for (const bits of [0x7ff0000000000000n, 0xfff8000000000000n]) {
+            const text = wording.decodedText(realFacts(bits, 0n).a);
+            assert.match(text, /exponent 11111111111, all ones, which no number has/);
+            assert.doesNotMatch(text, /1023 \+ 1024/);
+        }
+    });
+
     test('a NaN operand is named quiet or signalling, with its payload', () => {
         const table = [
             [0x7ff800000000007bn, /quiet, its first fraction bit 1, payload 0x7b$/],
