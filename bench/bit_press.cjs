@@ -12,11 +12,10 @@
 'use strict';
 
 const path = require('node:path');
-const { pathToFileURL } = require('node:url');
+const { openBrowser, median, milliseconds, run } = require('./page_timing.cjs');
 
 const buildDir = path.resolve(process.argv[2] || 'build/web');
 const rounds = Number(process.argv[3] || 20);
-const { chromium } = require(path.join(buildDir, 'npm', 'node_modules', 'playwright-core'));
 
 // The pairs: the defaults, a subnormal product, and an overflow; the bits
 // pressed: the sign, an exponent bit and fraction bits, high and low.
@@ -43,16 +42,9 @@ function pressInPage({ rounds, places }) {
     return times;
 }
 
-const median = (list) => [...list].sort((x, y) => x - y)[Math.floor(list.length / 2)];
-const milliseconds = (time) => `${time.toFixed(2)} ms`;
-
 async function main() {
-    const browser = await chromium.launch({
-        executablePath: process.env.MULSHOW_CHROMIUM || '/usr/bin/chromium',
-        args: ['--no-sandbox'],
-    });
+    const { browser, address } = await openBrowser(buildDir);
     const page = await browser.newPage();
-    const address = pathToFileURL(path.join(buildDir, 'index.html')).href;
     console.log(`Chromium ${browser.version()}, headless, ${rounds} rounds of ${2 * 2 * PLACES.length} presses ` +
         'for each pair, each timed from the click until the page is laid out again');
     for (const [what, query] of PAIRS) {
@@ -65,7 +57,4 @@ async function main() {
     await browser.close();
 }
 
-main().catch((error) => {
-    console.error(error);
-    process.exitCode = 1;
-});
+run(main);

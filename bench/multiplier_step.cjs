@@ -14,11 +14,10 @@
 'use strict';
 
 const path = require('node:path');
-const { pathToFileURL } = require('node:url');
+const { openBrowser, median, milliseconds, run } = require('./page_timing.cjs');
 
 const buildDir = path.resolve(process.argv[2] || 'build/web');
 const rounds = Number(process.argv[3] || 20);
-const { chromium } = require(path.join(buildDir, 'npm', 'node_modules', 'playwright-core'));
 
 // In the page: opens the view and steps it `rounds` times through every
 // stage and back; gives the time to open, and each step's time by stage.
@@ -54,16 +53,9 @@ function stepInPage(rounds) {
     return { opening, byStage };
 }
 
-const median = (list) => [...list].sort((x, y) => x - y)[Math.floor(list.length / 2)];
-const milliseconds = (time) => `${time.toFixed(2)} ms`;
-
 async function main() {
-    const browser = await chromium.launch({
-        executablePath: process.env.MULSHOW_CHROMIUM || '/usr/bin/chromium',
-        args: ['--no-sandbox'],
-    });
+    const { browser, address } = await openBrowser(buildDir);
     const page = await browser.newPage();
-    const address = pathToFileURL(path.join(buildDir, 'index.html')).href;
     console.log(`Chromium ${browser.version()}, headless, ${rounds} rounds of every stage and back`);
     for (const [what, query, which] of [['21.2 x 412.123, 53 x 53', '', 'real'],
         ['-20 x 34, 32 x 32', '?i=-20&j=34', 'integer']]) {
@@ -90,7 +82,4 @@ async function main() {
     await browser.close();
 }
 
-main().catch((error) => {
-    console.error(error);
-    process.exitCode = 1;
-});
+run(main);
