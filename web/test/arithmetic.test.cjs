@@ -226,13 +226,16 @@ test('the routine\'s NaNs and their exceptions', () => {
 // but the 29 low fraction bits that a float has no room for.
 test('the x87 and float rows give this machine\'s NaN, sign and payload', () => {
     const recorded = fs.readFileSync(path.join(__dirname, '..', '..', 'lesson', 'machines', 'linux-amd64.txt'), 'utf8');
-    const x87Section = recorded.split(/^x87, .*:$/m)[1];
+    const [polsmos2Section, x87Section] = recorded.split(/^x87, .*:$/m);
+    const polsmos2Results = Object.fromEntries([...polsmos2Section.matchAll(/^([\w-]+) +[0-9a-f]{16} [0-9a-f]{16} {2}([0-9a-f]{16}) /gm)]
+        .map(([, name, result]) => [name, result]));
     const nanCases = [...x87Section.matchAll(/^([\w-]+) +([0-9a-f]{16}) ([0-9a-f]{16}) {2}([0-9a-f]{16}) /gm)]
         .filter(([, , , , result]) => (BigInt('0x' + result) & ((1n << 63n) - 1n)) > 0x7ffn << 52n);
     assert.ok(nanCases.length >= 10, 'the recorded x87 section has its NaN cases');
     for (const [, name, a, b, result] of nanCases) {
         const facts = realFacts(BigInt('0x' + a), BigInt('0x' + b));
         assert.equal(rowText(facts.x87.value), `${result.startsWith('f') ? '-' : ''}nan, bits ${result}`, name);
+        assert.equal(facts.x87.same, result === polsmos2Results[name], `${name}: x87 gives the same NaN as polsmos2`);
     }
     const table = [
         ['inf', '0', '-nan, bits fff8000000000000'],
