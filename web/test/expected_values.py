@@ -88,13 +88,16 @@ def nan_rows(a_bits, b_bits):
     bits of x86-64's NaN."""
     def is_nan(bits):
         return bits & (2**63 - 1) > 0x7FF << 52
-    nans = [bits for bits in (a_bits, b_bits) if is_nan(bits)]
-    x86 = nans[0] | QUIET_BIT if nans else 0xFFF8000000000000
+
     def rank(bits):
         return (bits & QUIET_BIT) * 2 + (bits & (2**52 - 1))
-    x87 = nans[1] | QUIET_BIT if len(nans) == 2 and rank(nans[1]) > rank(nans[0]) else x86
+
     def text(bits):
         return f"{'-' if bits >> 63 else ''}nan, bits {bits:016x}"
+
+    nans = [bits for bits in (a_bits, b_bits) if is_nan(bits)]
+    x86 = nans[0] | QUIET_BIT if nans else 0xFFF8000000000000
+    x87 = nans[1] | QUIET_BIT if len(nans) == 2 and rank(nans[1]) > rank(nans[0]) else x86
     return text(x87), text(x86 & ~(2**29 - 1))
 
 
