@@ -30,7 +30,8 @@
     //   flag        { name, raised }: an exception raised, or not
     //   tiny        { when, tiny }: tiny before rounding, or after rounding
     //               with no bound on the exponent, or not
-    //   x87         same, below, above or infinity: what x87 gives
+    //   x87         same, below, above, infinity or another NaN: what x87
+    //               gives
     const slot = (slots, type, value, words) => {
         slots.push({ type, value, words });
         return words;
@@ -116,8 +117,8 @@
         if (steps.p === 0n) {
             return '';
         }
-        const sum = facts.a.exponent + facts.b.exponent;
-        const how = steps.top > sum ? 'The product is 2 or more: its first 1 is already in place, and the ' +
+        const added = facts.a.exponent + facts.b.exponent;
+        const how = steps.top > added ? 'The product is 2 or more: its first 1 is already in place, and the ' +
             'exponent takes 1 more.' : 'The product is below 2: it moves one place left, and the exponent stays.';
         return `${how} With its first 1 before the point, it is times 2^${steps.top}.`;
     }
@@ -179,7 +180,7 @@
         const moved = steps.quantum - (steps.top - 52);
         const kept = steps.top - steps.quantum + 1;
         const count = slot(slots, 'count', Math.max(kept, 0), kept <= 0 ? 'no bit' : bits(kept));
-        const keeps = `${count} ${kept === 1 ? 'is' : kept <= 0 ? 'is' : 'are'} kept`;
+        const keeps = `${count} ${kept > 1 ? 'are' : 'is'} kept`;
         return `The product is below ${SMALLEST_NORMAL}, where a double is subnormal, 0.f × 2^-1022, and keeps ` +
             `no bit below 2^-1074: the routine shifts it ${places(moved)} right, so that the cut is at ` +
             `2^${steps.quantum}, and ${keeps} above it; a 1 that falls out is kept in the sticky bit. ` +
