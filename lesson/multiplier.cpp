@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 #include <span>
@@ -28,12 +27,13 @@ std::uint8_t bit(std::uint64_t value, int width, int position)
     return static_cast<std::uint8_t>((value >> position) & 1);
 }
 
-// A broken precondition or invariant ends the program with a message: no
-// exceptions, since one target's C++ library (WebAssembly's) has none.
-void expect(bool holds, const char* what)
+// A broken precondition or invariant, named by `what`, aborts the program:
+// no exceptions, since one target's C++ library (WebAssembly's) has none, and
+// no message, since the page's module, which runs this model, has no output
+// to write one to. A debugger shows `what` in the aborted frame.
+void expect(bool holds, [[maybe_unused]] const char* what)
 {
     if (!holds) {
-        std::fprintf(stderr, "multiplier: %s\n", what);
         std::abort();
     }
 }

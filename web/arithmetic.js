@@ -24,7 +24,6 @@
     // gives; and the payload, the bits below a NaN's quiet bit.
     const MAGNITUDE = (1n << 63n) - 1n;
     const QUIET_NAN = 0x7ff8000000000000n;
-    const QUIET_BIT = 1n << 51n;
     const PAYLOAD = (1n << 51n) - 1n;
 
     const INT32_MIN = -(2n ** 31n);
@@ -532,13 +531,12 @@
     }
 
     // The NaN of the x87 and float rows, as this machine makes them: x87's
-    // by its rules (machineProduct). The float product's NaN is x86-64's
-    // double NaN with the fraction bits that a float has no room for, the
-    // low 29, cleared: with no NaN operand, it is infinity times zero, once
-    // the doubles are floats, x86-64's own NaN.
-    function nanRows(aBits, bBits) {
-        const [x86, x87] = ['linux-amd64', 'x87'].map((name) => machineProduct(name, aBits, bBits).bits);
-        const doubleNan = (x86 & MAGNITUDE) > INFINITY_BITS ? x86 : X86_64_RULES.defaultNan;
+    // by its rules, as the routine gives it. The float product's NaN is
+    // x86-64's double NaN with the fraction bits that a float has no room
+    // for, the low 29, cleared: with no NaN operand, it is infinity times
+    // zero, once the doubles are floats, x86-64's own NaN.
+    function nanRows(x86, x87, x86DefaultNan) {
+        const doubleNan = (x86 & MAGNITUDE) > INFINITY_BITS ? x86 : x86DefaultNan;
         const ofBits = (bits) => notANumber(Number(bits >> 63n), bits & MAGNITUDE);
         return {
             x87: { extended: ofBits(x87), value: ofBits(x87), same: x87 === x86, leftBelowCut: '', madeTie: false },
@@ -551,34 +549,10 @@
     const rowText = (value) => (value.kind === 'nan' ? `${exactDecimal(value)}, bits ${hex64(encodeDouble(value))}`
         : exactDecimal(value));
 
-    // A double with no bound on its exponent: where x86-64 looks for a tiny
-    // product, after rounding.
+    // A double with no bound on its exponent: where a tiny product is looked
+    // for after rounding.
     const UNBOUNDED_DOUBLE = { precision: 53, emin: null, emax: null };
     const SMALLEST_NORMAL = finite(0, 1n, DOUBLE.emin);
-
-    // The exceptions that x86-64 raises for a product, from the operands'
-    // facts, the exact product and the result: invalid for a signalling NaN
-    // operand or infinity times zero; overflow, and inexact, for an infinite
-    // result of finite operands; inexact for a rounded product, and underflow
-    // with it for one that is tiny after rounding, below 2^-1022 once rounded
-    // to 53 bits with no bound on the exponent.
-    function exceptionFlags(a, b, exact, result) {
-        const signalling = (x) => x.kind === 'NaN' && (x.bits & QUIET_BIT) === 0n;
-        if (exact.kind === 'nan') {
-            return signalling(a) || signalling(b) || (a.kind !== 'NaN' && b.kind !== 'NaN') ? ['invalid'] : [];
-        }
-        if (exact.kind === 'inf') {
-            return [];
-        }
-        if (result.kind === 'inf') {
-            return ['overflow', 'inexact'];
-        }
-        const e = Math.min(exact.e, result.e);
-        if (signed(exact, e) === signed(result, e)) {
-            return [];
-        }
-        return tinyAfterRounding(exact) ? ['underflow', 'inexact'] : ['inexact'];
-    }
 
     // Whether a finite product other than zero is tiny after rounding: below
     // 2^-1022 once rounded to 53 bits with no bound on its exponent.
@@ -588,98 +562,7 @@
         return signed(rounded, e) < signed(SMALLEST_NORMAL, e);
     }
 
-    // The steps of the lesson's soft_polsmos2, by the names of its comments,
-    // and its variables as each step leaves them, worked out as it works them
-    // out: for the page's steps, and for a test that compares the two. An
-    // exponent says where a significand's binary point stands, after bit k
-    // for a value of significand x 2^(exponent - k). Gives { steps, result,
-    // flags }: the steps taken, each { name, key, variables }, a wide value a
-    // BigInt and an exponent or a bit a Number; the product's bits; and the
-    // exceptions it raises, as realFacts names them.
-    const ROUTINE_STEPS = ['Signs', 'Special operands', 'Exponents', 'Significands multiplied', 'Normalise', 'Cut',
-        'Below the range', 'Guard, round and sticky', 'Round', 'Above the range', 'Encode'];
-    const stepKey = (name) => name.toLowerCase().replaceAll(',', '').replaceAll(' ', '-');
-    const FRACTION = (1n << 52n) - 1n;
     const INFINITY_BITS = 0x7ffn << 52n;
-
-    // A variable of the routine as its trace writes it: a wide one in hex, as
-    // many digits as its bits need (106, 64 or 53), any other in decimal.
-    const VARIABLE_HEX_DIGITS = { product: 27, bits: 16, kept: 14 };
-    const variableText = (name, value) => (typeof value === 'bigint'
-        ? value.toString(16).padStart(VARIABLE_HEX_DIGITS[name], '0') : String(value));
-
-    // The routine's steps for two doubles' bits, each with its variables as
-    // the step leaves them, the way soft_product --hex --trace prints them;
-    // a step the routine returns before is not among them.
-    function routineSteps(aBits, bBits) {
-        const steps = [];
-        const step = (name, variables = {}) => steps.push({ name, key: stepKey(name), variables });
-        const sign = Number((aBits ^ bBits) >> 63n);
-        const signBit = BigInt(sign) << 63n;
-        step(ROUTINE_STEPS[0], { sign });
-        step(ROUTINE_STEPS[1]);
-        const special = specialCause(describeDouble(aBits), describeDouble(bBits));
-        const magnitudes = [aBits & MAGNITUDE, bBits & MAGNITUDE];
-        if (special === 'NaN operand') {
-            const nan = magnitudes[0] > INFINITY_BITS ? aBits : bBits;
-            const signalling = magnitudes.some((x) => x > INFINITY_BITS && (x & QUIET_BIT) === 0n);
-            return { steps, result: nan | QUIET_BIT, flags: signalling ? ['invalid'] : [] };
-        }
-        if (special === 'infinity times zero') {
-            return { steps, result: (1n << 63n) | QUIET_NAN, flags: ['invalid'] };
-        }
-        if (special !== null || magnitudes.includes(0n)) {
-            return { steps, result: signBit | (special === null ? 0n : INFINITY_BITS), flags: [] };
-        }
-        const multiplicand = significand(aBits);
-        const multiplier = significand(bBits);
-        let exponent = multiplicand.e + multiplier.e;
-        step(ROUTINE_STEPS[2], { exponent });
-        let product = multiplicand.m * multiplier.m;
-        step(ROUTINE_STEPS[3], { product });
-        if (product >> 105n !== 0n) {
-            exponent += 1;
-        } else {
-            product <<= 1n;
-        }
-        step(ROUTINE_STEPS[4], { product, exponent });
-        const withSticky = (high, low) => high | (low === 0n ? 0n : 1n);
-        let bits = withSticky(product >> 42n, product & ((1n << 42n) - 1n));
-        step(ROUTINE_STEPS[5], { bits });
-        const tiny = exponent < DOUBLE.emin && !(exponent === DOUBLE.emin - 1 && bits >> 10n === (1n << 54n) - 1n);
-        // Stryker disable next-line EqualityOperator: at -1022 the shift is by 0, and changes nothing.
-        if (exponent < DOUBLE.emin) {
-            const count = BigInt(DOUBLE.emin - exponent);
-            bits = withSticky(bits >> count, bits & ((1n << count) - 1n));
-            exponent = DOUBLE.emin;
-        }
-        step(ROUTINE_STEPS[6], { tiny: Number(tiny), bits, exponent });
-        let kept = bits >> 11n;
-        const guard = Number((bits >> 10n) & 1n);
-        const round = Number((bits >> 9n) & 1n);
-        const sticky = Number((bits & 0x1ffn) !== 0n);
-        step(ROUTINE_STEPS[7], { kept, guard, round, sticky });
-        const inexact = guard + round + sticky > 0;
-        const flags = inexact ? ['inexact'] : [];
-        if (inexact && tiny) {
-            flags.unshift('underflow');
-        }
-        if (guard === 1 && round + sticky + Number(kept & 1n) > 0) {
-            kept += 1n;
-        }
-        if (kept >> 53n !== 0n) {
-            kept >>= 1n;
-            exponent += 1;
-        }
-        step(ROUTINE_STEPS[8], { kept, exponent });
-        step(ROUTINE_STEPS[9]);
-        if (exponent > DOUBLE.emax) {
-            return { steps, result: signBit | INFINITY_BITS, flags: ['overflow', 'inexact'] };
-        }
-        const storedExponent = kept >> 52n === 0n ? 0 : exponent + BIAS;
-        step(ROUTINE_STEPS[10], { stored_exponent: storedExponent });
-        return { steps, result: signBit | (BigInt(storedExponent) << 52n) | (kept & FRACTION), flags };
-    }
 
     // Everything that happens to the product of two doubles, given as their
     // 64 bits, worked out once: every figure and every sentence of the page
@@ -707,12 +590,19 @@
     //                   once rounded to 53 bits with no bound on its exponent
     //   line            the number line: neighbours, steps, marks
     //   x87, float      the results of rounding twice, and of floats
+    //   routine         the lesson's routine's answer under x86-64's rules
+    //                   (routine.js): its bits, flags and steps
     //   flags           the IEEE 754 exceptions that x86-64 raises for the
-    //                   product: an array of their names, in the order
-    //                   invalid, overflow, underflow, inexact; [] for none
-    function realFacts(aBits, bBits) {
+    //                   product, as the routine raises them: an array of
+    //                   their names, in the order invalid, overflow,
+    //                   underflow, inexact; [] for none
+    // `routine` is the module's routine (routine.js), which alone holds
+    // the machines' rules: x86-64's flags and NaNs, and x87's, come from it.
+    function realFacts(aBits, bBits, routine) {
         const a = operandFacts(aBits);
         const b = operandFacts(bBits);
+        const [x86, x87Rules] = routine.machines.filter(({ name }) => ['linux-amd64', 'x87'].includes(name));
+        const answer = routine.product(x86.name, aBits, bBits);
         const exact = exactProduct(a.value, b.value);
         const result = roundValue(exact, DOUBLE, 'nearest');
         const resultBits = encodeDouble(result);
@@ -723,7 +613,7 @@
             direction: 'none',
             carry: 'none', overflow: 'none', belowNormal: false, tinyAfterRounding: false, line: null,
             float: toFloat(exactProduct(toFloat(a.value), toFloat(b.value))),
-            flags: exceptionFlags(a, b, exact, result),
+            routine: answer, flags: answer.flags,
         };
         let cut = null;
         let exactTie;
@@ -751,7 +641,7 @@
         facts.x87 = x87Facts(exact, result, cut, exactTie);
         // A NaN product of doubles is a NaN product of floats too.
         if (facts.float.kind === 'nan') {
-            const rows = nanRows(aBits, bBits);
+            const rows = nanRows(answer.bits, routine.product(x87Rules.name, aBits, bBits).bits, x86.rules.default_nan);
             facts.float = rows.float;
             facts.x87 = exact.kind === 'nan' ? rows.x87 : facts.x87;
         }
@@ -769,128 +659,6 @@
         return { i, j, exact, product, unsigned: BigInt.asUintN(32, product), wraps: (exact - product) / 2n ** 32n };
     }
 
-    // Inside the multiplier: how a circuit forms the product of two unsigned
-    // operands of `width` bits (a Number, 2 to 64), `a` the multiplicand and
-    // `b` the multiplier (BigInts), as lesson/multiplier.cpp models it and the
-    // lesson's helper prints it with `multiplier --json`, key for key:
-    // - array: row i is a shifted i places if bit i of b is 1, else zeros;
-    // - booth: Booth's radix-4 digits of b, least significant first, each
-    //   -2 b(2i+1) + b(2i) + b(2i-1), and the rows they select, digit i times
-    //   a times 4^i in two's complement, the sign extended to the left edge;
-    // - levels: Dadda's reduction of the array, every one of its bits a dot,
-    //   each level cutting every column to the next height of Dadda's
-    //   sequence with as few full adders (3 bits in) and half adders (2 in)
-    //   as that needs, from the right, counting the carries from the right;
-    //   each adder takes its column's top bits, and the next level's column
-    //   holds the bits no adder took, then the sums, then the carries in;
-    // - product: the final add of the last two rows, in hex.
-    // Every row is 2 x width bits, most significant first; a level's rows
-    // hold its bits packed to the top of each column.
-    const DADDA_HEIGHTS = [2, 3, 4, 6, 9, 13, 19, 28, 42, 63];
-
-    function multiplierLevels(width, a, b) {
-        const columns = 2 * width;
-        // Bit -1 is 0: a BigInt shifted right by -1 is shifted left, and ends in 0.
-        const bit = (value, position) => Number((value >> BigInt(position)) & 1n);
-        const row = (value) => BigInt.asUintN(columns, value).toString(2).padStart(columns, '0');
-        const array = [];
-        for (let i = 0; i < width; i += 1) {
-            array.push(row(bit(b, i) === 1 ? a << BigInt(i) : 0n));
-        }
-        const digits = [];
-        for (let i = 0; i <= Math.floor(width / 2); i += 1) {
-            digits.push(-2 * bit(b, 2 * i + 1) + bit(b, 2 * i) + bit(b, 2 * i - 1));
-        }
-        // The array's bits by column, each column from row 0 down.
-        let bits = [];
-        for (let column = 0; column < columns; column += 1) {
-            bits.push([]);
-            for (let i = 0; i < width; i += 1) {
-                if (column - i >= 0 && column - i < width) {
-                    bits[column].push(bit(a, column - i) & bit(b, i));
-                }
-            }
-        }
-        const levels = [];
-        for (const target of DADDA_HEIGHTS.filter((height) => height < width).reverse()) {
-            const level = reducedColumns(bits, target, (group) => {
-                const total = group.reduce((sum, one) => sum + one, 0);
-                return [total & 1, total >> 1];
-            });
-            bits = level.bits;
-            const height = Math.max(...bits.map((column) => column.length));
-            const rows = [];
-            for (let i = 0; i < height; i += 1) {
-                rows.push(bits.map((column) => (i < column.length ? column[i] : 0)).reverse().join(''));
-            }
-            levels.push({ rows, full_adders: level.full, half_adders: level.half });
-        }
-        // The final add: the last two rows, each bit weighted by its column.
-        let product = 0n;
-        bits.forEach((column, weight) => {
-            for (const one of column) {
-                product += BigInt(one) << BigInt(weight);
-            }
-        });
-        return {
-            width, array,
-            booth: { digits, rows: digits.map((digit, i) => row(BigInt(digit) * a << BigInt(2 * i))) },
-            levels, product: product.toString(16),
-        };
-    }
-
-    // One level of Dadda's reduction of columns of bits, each from the top;
-    // `add` gives an adder's sum and carry from the bits it takes.
-    function reducedColumns(columns, target, add) {
-        const bits = [];
-        let carriesIn = [];
-        let full = 0;
-        let half = 0;
-        for (const column of columns) {
-            // As few adders as cut the column to the target: a full adder
-            // takes three bits and gives back one, a half adder takes two and
-            // gives one, so a column needs a half adder at most.
-            const excess = Math.max(column.length + carriesIn.length - target, 0);
-            const fullHere = Math.floor(excess / 2);
-            const halfHere = excess % 2;
-            const groups = [];
-            for (let i = 0; i < fullHere; i += 1) {
-                groups.push(column.slice(3 * i, 3 * i + 3));
-            }
-            if (halfHere === 1) {
-                groups.push(column.slice(3 * fullHere, 3 * fullHere + 2));
-            }
-            const outputs = groups.map(add);
-            bits.push([...column.slice(3 * fullHere + 2 * halfHere), ...outputs.map(([sum]) => sum), ...carriesIn]);
-            carriesIn = outputs.map(([, carry]) => carry);
-            full += fullHere;
-            half += halfHere;
-        }
-        return { bits, full, half };
-    }
-
-    // Where each bit of multiplierLevels(width, a, b) comes from, whatever a
-    // and b are: the same rows for the array and for each level, each a
-    // string with a letter where a bit is, most significant first: p, a
-    // partial product's bit (a bit of the array), s, an adder's sum, c, an
-    // adder's carry, and . where the row has no bit (its string shows a 0).
-    function multiplierOrigins(width) {
-        const columns = 2 * width;
-        const rowsOf = (bits) => {
-            const height = Math.max(...bits.map((column) => column.length));
-            return [...Array(height).keys()].map((i) => bits.map((column) => column[i] ?? '.').reverse().join(''));
-        };
-        const array = [...Array(width).keys()].map((i) => '.'.repeat(width - i) + 'p'.repeat(width) + '.'.repeat(i));
-        let bits = [...Array(columns).keys()].map((column) => 'p'.repeat(Math.min(column + 1, columns - 1 - column))
-            .split(''));
-        const levels = [];
-        for (const target of DADDA_HEIGHTS.filter((height) => height < width).reverse()) {
-            bits = reducedColumns(bits, target, () => ['s', 'c']).bits;
-            levels.push(rowsOf(bits));
-        }
-        return { array, levels };
-    }
-
     // The sticky bit from the operands' trailing zeros, with no product
     // worked out: the product of x and y (BigInts other than 0) has only
     // zeros below bit `place` exactly when their trailing zeros add up to
@@ -901,129 +669,12 @@
         return { zeros, sum: zeros[0] + zeros[1], sticky: zeros[0] + zeros[1] >= place ? 0n : 1n };
     }
 
-    // Each target's rules where IEEE 754 leaves the machine a choice, named
-    // as cmake/targets.cmake names the targets, x86-64 first, and x87's as
-    // x86-64 measures it natively: what lesson/soft_multiply.cpp's rules say,
-    // read from the answers that each target's probe recorded
-    // (lesson/machines/). tininess: 'after' or 'before' rounding; defaultNan:
-    // the NaN of infinity times zero, with the infinity's sign where
-    // invalidSign is 'infinity'; everyNanDefault: every NaN result is that
-    // one; nanChoice between two NaNs: 'first', 'signalling' (a signalling
-    // one, else the first) or 'quiet-larger' (a quiet one, then the larger
-    // fraction, as x87 chooses); signallingBitSet: bit 51 set marks a
-    // signalling NaN; quieting: the bits cleared and set; flags: the
-    // exceptions raised, or null where <cfenv> reports none; x87: rounded to
-    // 64 bits, then to a double.
-    const BIT_50 = 1n << 50n;
-    const X86_64_RULES = { tininess: 'after', defaultNan: 0xfff8000000000000n, invalidSign: 'default',
-        everyNanDefault: false, nanChoice: 'first', signallingBitSet: false, quietingClears: 0n,
-        quietingSets: QUIET_BIT, flags: ['invalid', 'overflow', 'underflow', 'inexact'], x87: false };
-    const rulesWith = (changes) => Object.freeze({ ...X86_64_RULES, ...changes });
-    const ARM_RULES = rulesWith({ tininess: 'before', defaultNan: QUIET_NAN, nanChoice: 'signalling' });
-    const POWER_RULES = rulesWith({ tininess: 'before', defaultNan: QUIET_NAN });
-    const MIPS_RULES = rulesWith({ defaultNan: 0x7ff7ffffffffffffn, everyNanDefault: true, signallingBitSet: true,
-        quietingClears: QUIET_BIT, quietingSets: 0n });
-    const MACHINE_RULES = Object.freeze({
-        'linux-amd64': rulesWith({}),
-        'x87': rulesWith({ nanChoice: 'quiet-larger', x87: true }),
-        'linux-arm64': ARM_RULES,
-        'linux-armel': rulesWith({ defaultNan: QUIET_NAN, invalidSign: 'infinity', flags: [] }),
-        'linux-armhf': ARM_RULES,
-        // qemu-i386's choice between two NaNs, not the processor's.
-        'linux-i386': rulesWith({ nanChoice: 'quiet-larger' }),
-        'linux-mips': MIPS_RULES,
-        'linux-mipsel': MIPS_RULES,
-        'linux-mips64': MIPS_RULES,
-        'linux-mips64el': MIPS_RULES,
-        // Built without -mieee-with-inexact.
-        'linux-alpha': rulesWith({ defaultNan: QUIET_NAN, nanChoice: 'quiet-larger',
-            flags: ['invalid', 'overflow', 'underflow'] }),
-        'linux-hppa': rulesWith({ defaultNan: 0x7ff4000000000000n, nanChoice: 'signalling', signallingBitSet: true,
-            quietingClears: QUIET_BIT, quietingSets: BIT_50 }),
-        'linux-powerpc': POWER_RULES,
-        'linux-ppc64': POWER_RULES,
-        'linux-ppc64el': POWER_RULES,
-        'linux-riscv64': rulesWith({ defaultNan: QUIET_NAN, everyNanDefault: true }),
-        'linux-s390x': ARM_RULES,
-        'linux-sparc64': rulesWith({ defaultNan: 0x7fffffffffffffffn, nanChoice: 'quiet-larger' }),
-        'windows': rulesWith({}),
-        // No exception flags; a NaN's bits are the engine's, here x86-64's.
-        'wasm32-wasi': rulesWith({ flags: null }),
-    });
-
-    // The NaN that comes out of a product with a NaN operand, by the rules.
-    function machineNan(aBits, bBits, rules) {
-        const isNan = (bits) => (bits & MAGNITUDE) > INFINITY_BITS;
-        const signals = (bits) => isNan(bits) && ((bits & QUIET_BIT) !== 0n) === rules.signallingBitSet;
-        if (rules.everyNanDefault) {
-            return rules.defaultNan;
-        }
-        let chosen = isNan(aBits) ? aBits : bBits;
-        if (isNan(aBits) && isNan(bBits)) {
-            if (rules.nanChoice === 'signalling') {
-                chosen = signals(bBits) && !signals(aBits) ? bBits : aBits;
-            } else if (rules.nanChoice === 'quiet-larger') {
-                const larger = (bBits & FRACTION) > (aBits & FRACTION) ? bBits : aBits;
-                chosen = signals(aBits) === signals(bBits) ? larger : [aBits, bBits].find((bits) => !signals(bits));
-            }
-        }
-        return signals(chosen) ? (chosen & ~rules.quietingClears) | rules.quietingSets : chosen;
-    }
-
-    // The bits and the exceptions that a machine gives for the product of two
-    // doubles' bits (BigInts), under the rules of `name`, a key of
-    // MACHINE_RULES: { bits, flags }, flags an array of names in IEEE 754's
-    // order, or null for a machine that reports none.
-    function machineProduct(name, aBits, bBits) {
-        const rules = MACHINE_RULES[name];
-        const raised = new Set();
-        const answer = (bits) => ({ bits, flags: rules.flags && rules.flags.filter((flag) => raised.has(flag)) });
-        const isNan = (bits) => (bits & MAGNITUDE) > INFINITY_BITS;
-        if (isNan(aBits) || isNan(bBits)) {
-            const signals = (bits) => isNan(bits) && ((bits & QUIET_BIT) !== 0n) === rules.signallingBitSet;
-            if (signals(aBits) || signals(bBits)) {
-                raised.add('invalid');
-            }
-            return answer(machineNan(aBits, bBits, rules));
-        }
-        const [a, b] = [decodeDouble(aBits), decodeDouble(bBits)];
-        const exact = exactProduct(a, b);
-        if (exact.kind === 'nan') {
-            raised.add('invalid');
-            const infinite = a.kind === 'inf' ? aBits : bBits;
-            const sign = rules.invalidSign === 'infinity' ? infinite & (1n << 63n) : rules.defaultNan & (1n << 63n);
-            return answer(sign | (rules.defaultNan & MAGNITUDE));
-        }
-        if (exact.kind === 'inf' || isZero(exact)) {
-            return answer(encodeDouble(exact));
-        }
-        const extended = rules.x87 ? roundValue(exact, X87, 'nearest') : exact;
-        const result = roundValue(extended, DOUBLE, 'nearest');
-        const differs = (x, y) => x.kind !== y.kind || signed(x, Math.min(x.e, y.e)) !== signed(y, Math.min(x.e, y.e));
-        if (result.kind === 'inf') {
-            raised.add('overflow').add('inexact');
-            return answer(encodeDouble(result));
-        }
-        const tiny = rules.tininess === 'before'
-            ? signed({ ...extended, sign: 0 }, Math.min(extended.e, DOUBLE.emin)) < signed(SMALLEST_NORMAL,
-                Math.min(extended.e, DOUBLE.emin))
-            : tinyAfterRounding(extended);
-        if (differs(result, extended) && tiny) {
-            raised.add('underflow');
-        }
-        if (differs(result, exact)) {
-            raised.add('inexact');
-        }
-        return answer(encodeDouble(result));
-    }
-
     const arithmetic = {
         DOUBLE, FLOAT, X87, BIAS, finite, infinity, notANumber, isZero, bitLength, round, roundValue, doubleFields,
         decodeDouble, encodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText, exactProduct,
         exactDecimal, printfThreeDecimals, signed, parseReal, parseInteger, binary, hex64, significand,
-        multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts, ROUTINE_STEPS,
-        rowText, routineSteps, routineStepKeys: ROUTINE_STEPS.map(stepKey), variableText, multiplierLevels,
-        multiplierOrigins, stickyFromTrailingZeros, MACHINE_RULES, machineProduct,
+        multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts, rowText,
+        stickyFromTrailingZeros,
     };
     globalThis.mulshowArithmetic = arithmetic;
     // Stryker disable next-line all: how Node.js loads the script, not what it works out.

@@ -23,14 +23,23 @@ module.exports = [
         languageOptions: { sourceType: 'script', globals: { ...globals.es2021, module: 'readonly' } },
     },
     {
+        // The routine's script, which loads the module, in the page and in Node.js.
+        files: ['web/routine.js'],
+        languageOptions: {
+            sourceType: 'script',
+            globals: { ...globals.es2021, module: 'readonly', WebAssembly: 'readonly', TextDecoder: 'readonly' },
+        },
+    },
+    {
         files: ['web/explorer.js', 'web/multiplier.js'],
         languageOptions: {
             sourceType: 'script',
             // module.js, made by the build, sets the module's bytes;
-            // arithmetic.js and wording.js the arithmetic and the sentences;
-            // multiplier.js the view inside the multiplier.
+            // routine.js loads it; arithmetic.js and wording.js the
+            // arithmetic and the sentences; multiplier.js the view inside
+            // the multiplier.
             globals: {
-                ...globals.browser, mulshowModuleHex: 'readonly', mulshowArithmetic: 'readonly',
+                ...globals.browser, mulshowModuleHex: 'readonly', mulshowRoutine: 'readonly', mulshowArithmetic: 'readonly',
                 mulshowWording: 'readonly', mulshowMultiplierView: 'readonly',
             },
         },

@@ -1,7 +1,8 @@
 // The product explorer: reads the four operands, multiplies them with
 // polsmos and polsmos2 from the WebAssembly module that module.js holds, and
 // shows every figure of the two products and every step of the real one, as
-// arithmetic.js works them out: this script is the page's own code alone.
+// the module's routine (routine.js) and the exact arithmetic of
+// arithmetic.js work them out: this script is the page's own code alone.
 //
 // A classic script, not a module: Chromium runs no module script from a
 // file:// page.
@@ -11,8 +12,7 @@
     const {
         DOUBLE, roundValue, decodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText,
         exactDecimal, printfThreeDecimals, parseReal, parseInteger, binary, hex64, shortSteps, flip, nextDouble,
-        nextInteger, realFacts, integerFacts, rowText, routineSteps, routineStepKeys, variableText, MACHINE_RULES,
-        machineProduct,
+        nextInteger, realFacts, integerFacts, rowText,
     } = mulshowArithmetic;
     const {
         decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
@@ -129,11 +129,13 @@
     }
 
     const current = { a: null, b: null, i: null, j: null };
+    // The lesson's routine, from the module, once the page has loaded it.
+    let routine = null;
     // The view inside the multiplier, which works out its product only once opened.
     const multiplierView = mulshowMultiplierView.attach(() => ({
-        facts: current.a === null || current.b === null ? null : realFacts(current.a, current.b),
+        facts: current.a === null || current.b === null ? null : realFacts(current.a, current.b, routine),
         integers: current.i === null ? null : { i: current.i, j: current.j },
-    }));
+    }), () => routine);
 
     function showIntegers(polsmos) {
         const i = parseInteger(element('i').value);
@@ -288,7 +290,7 @@
         const bBits = current.b;
         const productBits = bitsOfNumber(polsmos2(numberOfBits(aBits), numberOfBits(bBits)));
         const product = decodeDouble(productBits);
-        const facts = realFacts(aBits, bBits);
+        const facts = realFacts(aBits, bBits, routine);
         const { exact, x87, steps } = facts;
 
         for (const [name, operand] of [['a', facts.a], ['b', facts.b]]) {
@@ -349,7 +351,7 @@
             show('step-overflow', overflowText(facts));
         }
         element('significand-subnormal-line').hidden = !steps?.subnormal;
-        showRoutineVariables(aBits, bBits);
+        showRoutineVariables(facts);
         showMachine(facts);
         show('step-x87', x87Text(facts));
         showNumberLine(facts);
@@ -360,32 +362,28 @@
 
     // Under each step, the routine's variables as it leaves them, as its
     // trace writes them; a step after the routine returned shows none.
-    function showRoutineVariables(aBits, bBits) {
-        const reached = new Map(routineSteps(aBits, bBits).steps.map(({ key, variables }) => [key, variables]));
-        for (const key of routineStepKeys) {
-            const variables = reached.get(key);
-            const text = variables === undefined ? 'not reached: the routine has returned'
-                : Object.entries(variables).map(([name, value]) => `${name}=${variableText(name, value)}`).join(' ');
-            show(`vars-${key}`, text || 'none');
+    function showRoutineVariables(facts) {
+        for (const { key, reached, text } of facts.routine.steps) {
+            show(`vars-${key}`, reached ? text || 'none' : 'not reached: the routine has returned');
         }
     }
 
     // The machines to choose from: every target, by its name in the table
     // of targets, x86-64 first (x87's rules are the x87 row's, not a target's).
-    const MACHINES = Object.keys(MACHINE_RULES).filter((name) => name !== 'x87');
-    const X86_64 = MACHINES[0];
+    const machineChoices = () => routine.machines.filter(({ name }) => name !== 'x87');
 
     // The chosen machine's answer for the operands, written as #real-flags
     // writes the exceptions ("-" for a machine that reports none), and how
     // it differs from x86-64's.
     function showMachine(facts) {
-        const name = element('machine').value;
-        const [answer, x86] = [name, X86_64].map((machine) => machineProduct(machine, facts.a.bits, facts.b.bits));
+        const chosen = machineChoices().find(({ name }) => name === element('machine').value);
+        const x86 = machineChoices()[0];
+        const answer = routine.product(chosen.name, facts.a.bits, facts.b.bits);
         const flags = answer.flags === null ? '-' : answer.flags.join(' ') || 'none';
         show('machine-result', `${hex64(answer.bits)} ${flags}`);
-        show('machine-differences', machineDifferences(name, MACHINE_RULES[name], facts, answer, x86).join(' ') ||
-            (name === X86_64 ? 'x86-64, whose rules the steps above follow.'
-                : `${name.replace(/^linux-/, '')} gives what x86-64 gives for these operands.`));
+        show('machine-differences', machineDifferences(chosen.name, chosen.rules, facts, answer, facts.routine)
+            .join(' ') || (chosen === x86 ? 'x86-64, whose rules the steps above follow.'
+            : `${chosen.name.replace(/^linux-/, '')} gives what x86-64 gives for these operands.`));
     }
 
     // The operands come from the address when it names them; each change goes
@@ -406,7 +404,7 @@
             setRealBits(name, BigInt('0x' + query.get(`${name}-hex`)));
         });
         // A name that is no target's is left out: the machine stays x86-64.
-        if (MACHINES.includes(query.get('machine'))) {
+        if (machineChoices().some(({ name }) => name === query.get('machine'))) {
             element('machine').value = query.get('machine');
         }
     }
@@ -421,22 +419,13 @@
                 query.set(name, text);
             }
         });
-        if (element('machine').value !== X86_64) {
+        if (element('machine').value !== machineChoices()[0].name) {
             query.set('machine', element('machine').value);
         }
         const address = new URL(window.location.href);
         address.search = query.toString();
         window.history.replaceState(null, '', address.href);
     }
-
-    function hexToBytes(hex) {
-        const bytes = new Uint8Array(hex.length / 2);
-        for (let index = 0; index < bytes.length; index += 1) {
-            bytes[index] = parseInt(hex.slice(2 * index, 2 * index + 2), 16);
-        }
-        return bytes;
-    }
-
 
     // A page opened from the repository, not from a build, has no module.js:
     // it says so, with the command that builds it and a link to the built
@@ -454,9 +443,8 @@
             showBuildNotice();
             return;
         }
-        // The module imports nothing, and is small enough to compile at once.
-        const module = new WebAssembly.Module(hexToBytes(mulshowModuleHex));
-        const { polsmos, polsmos2 } = new WebAssembly.Instance(module, {}).exports;
+        routine = mulshowRoutine.load(mulshowModuleHex);
+        const { polsmos, polsmos2 } = routine;
         const update = { a: () => showReals(polsmos2), i: () => showIntegers(polsmos) };
         update.b = update.a;
         update.j = update.i;
@@ -470,7 +458,7 @@
             update[name]();
             writeAddress();
         };
-        element('machine').append(...MACHINES.map((name) => new Option(name, name)));
+        element('machine').append(...machineChoices().map(({ name }) => new Option(name, name)));
         readAddress();
         showIntegers(polsmos);
         showReals(polsmos2);

@@ -4,24 +4,25 @@
 // Booth's rows, each level of Dadda's tree, and the final add. Each bit is a
 // dot in its column, shaped by where it comes from; the cut with the guard,
 // round and sticky columns, or the boundary of the low 32 columns, are drawn
-// through the columns. arithmetic.js works out every bit; this script draws
-// them, and only once the view is opened.
+// through the columns. The lesson's model of the multiplier, in the page's
+// module (routine.js), works out every bit; this script draws them, and only
+// once the view is opened.
 //
 // A classic script, like explorer.js, which calls mulshowMultiplierView.attach.
 'use strict';
 
 (function () {
-    const { multiplierLevels, multiplierOrigins, stickyFromTrailingZeros, significand } = mulshowArithmetic;
+    const { stickyFromTrailingZeros, significand } = mulshowArithmetic;
     const { multiplierStageTitle, multiplierMarksText, stickyText, noSignificandProductText } = mulshowWording;
 
     const element = (id) => document.getElementById(id);
 
     // One stage as rows of dots: each row a string of origin letters (. for
     // no bit) and one of bits, most significant first.
-    function stages(model, origins) {
+    function stages(model) {
         const { width } = model;
         const columns = 2 * width;
-        const list = [{ kind: 'array', rows: model.array, origins: origins.array }];
+        const list = [{ kind: 'array', rows: model.array, origins: model.array_origins }];
         list.push({
             kind: 'booth', rows: model.booth.rows,
             // Booth's row i starts at column 2i, and runs to the left edge, its sign extended.
@@ -29,7 +30,7 @@
         });
         model.levels.forEach((level, index) => {
             list.push({
-                kind: 'level', level: index + 1, rows: level.rows, origins: origins.levels[index],
+                kind: 'level', level: index + 1, rows: level.rows, origins: level.origins,
                 full: level.full_adders, half: level.half_adders,
             });
         });
@@ -107,18 +108,12 @@
 
     // Sets up the view in #multiplier, a <details>: `operands()` gives the
     // page's current { facts, integers }, either null when its fields are
-    // not valid. The view is built when first opened, and redrawn when the
-    // operands change while it is open.
-    function attach(operands) {
+    // not valid, and `routine()` the module's routine. The view is built
+    // when first opened, and redrawn when the operands change while it is
+    // open.
+    function attach(operands, routine) {
         const view = element('multiplier');
-        const state = { which: 'real', stage: 0, key: null, stages: null, origins: new Map(), built: false };
-
-        function originsFor(width) {
-            if (!state.origins.has(width)) {
-                state.origins.set(width, multiplierOrigins(width));
-            }
-            return state.origins.get(width);
-        }
+        const state = { which: 'real', stage: 0, key: null, stages: null, built: false };
 
         function product() {
             const { facts, integers } = operands();
@@ -166,7 +161,7 @@
             if (key !== state.key) {
                 state.key = key;
                 state.current = current;
-                state.stages = stages(multiplierLevels(current.width, current.a, current.b), originsFor(current.width));
+                state.stages = stages(routine().multiplier(current.width, current.a, current.b));
             }
             drawMarks(current);
             drawStage();

@@ -357,7 +357,8 @@
     // How the chosen machine's answer for these operands differs from
     // x86-64's: one sentence for each rule of the machine's that makes it
     // differ, none where it gives what x86-64 gives. `answer` and `x86` are
-    // the module's machineProduct for the two, `rules` the machine's.
+    // the routine's answers for the two, `rules` the machine's rules as the
+    // module gives them (routine.js).
     function machineDifferences(name, rules, facts, answer, x86) {
         const machine = name.replace(/^linux-/, '');
         const hex = (bits) => bits.toString(16).padStart(16, '0');
@@ -367,41 +368,41 @@
             const gives = `it gives ${hex(answer.bits)}, where x86-64 gives ${hex(x86.bits)}`;
             if (facts.special === 'infinity times zero') {
                 sentences.push(`${machine}'s NaN for infinity times zero is its own default NaN` +
-                    `${rules.invalidSign === 'infinity' ? ', with the infinity\'s sign' : ''}: ${gives}.`);
-            } else if (rules.everyNanDefault) {
+                    `${rules.invalid_sign === 'infinity' ? ', with the infinity\'s sign' : ''}: ${gives}.`);
+            } else if (rules.every_nan_is_default) {
                 sentences.push(`${machine} gives its one default NaN for every NaN result, not the NaN operand: ` +
                     `${gives}.`);
-            } else if (rules.signallingBitSet) {
+            } else if (rules.signalling_when_bit_51_is_set) {
                 sentences.push(`${machine} takes a NaN whose first fraction bit is 1 as signalling, and 0 as quiet, ` +
                     `the other way round from x86-64, and quiets a signalling one its own way: ${gives}.`);
             } else if (nans.length === 2) {
                 sentences.push(`Of two NaN operands, ${machine} takes ${{
-                    'signalling': 'a signalling one first, else the first',
-                    'quiet-larger': 'a quiet one first, else the one with the larger fraction',
-                }[rules.nanChoice]}, where x86-64 takes the first: ${gives}.`);
+                    'signalling_first': 'a signalling one first, else the first',
+                    'quiet_first_then_larger_fraction': 'a quiet one first, else the one with the larger fraction',
+                }[rules.nan_choice]}, where x86-64 takes the first: ${gives}.`);
             } else {
                 sentences.push(`${machine} ${gives}.`);
             }
         }
-        if (rules.flags === null) {
+        if (!rules.reports_exceptions) {
             sentences.push(`${machine}'s C library reports no exceptions: <cfenv> has no flags there.`);
             return sentences;
         }
         const extra = answer.flags.filter((flag) => !x86.flags.includes(flag));
         const missing = x86.flags.filter((flag) => !answer.flags.includes(flag));
         const list = (flags) => flags.join(' and ');
-        if (rules.flags.length === 0 && missing.length > 0) {
+        if (rules.can_raise.length === 0 && missing.length > 0) {
             sentences.push(`${machine} multiplies in software, and its multiply raises no exception, where x86-64 ` +
                 `raises ${list(missing)}.`);
             return sentences;
         }
         const explained = new Set();
-        if (extra.includes('underflow') && rules.tininess === 'before') {
+        if (extra.includes('underflow') && rules.tininess === 'before_rounding') {
             sentences.push(`${machine} detects tininess before rounding: the exact product is below 2^-1022, so it ` +
                 'raises underflow, which x86-64 does not.');
             explained.add('underflow');
         }
-        if (missing.includes('inexact') && !rules.flags.includes('inexact')) {
+        if (missing.includes('inexact') && !rules.can_raise.includes('inexact')) {
             sentences.push(`${machine}, built without -mieee-with-inexact, raises no inexact, which x86-64 does.`);
             explained.add('inexact');
         }
@@ -409,11 +410,11 @@
         const otherMissing = missing.filter((flag) => !explained.has(flag));
         if (otherExtra.length > 0) {
             sentences.push(`${machine} raises ${list(otherExtra)}, which x86-64 does not` +
-                `${rules.signallingBitSet && otherExtra.includes('invalid') ? ': it takes this NaN as signalling' : ''}.`);
+                `${rules.signalling_when_bit_51_is_set && otherExtra.includes('invalid') ? ': it takes this NaN as signalling' : ''}.`);
         }
         if (otherMissing.length > 0) {
             sentences.push(`${machine} raises no ${list(otherMissing)}, which x86-64 does` +
-                `${rules.signallingBitSet && otherMissing.includes('invalid') ? ': it takes this NaN as quiet' : ''}.`);
+                `${rules.signalling_when_bit_51_is_set && otherMissing.includes('invalid') ? ': it takes this NaN as quiet' : ''}.`);
         }
         return sentences;
     }

@@ -42,7 +42,7 @@ add_test(NAME lint.shell COMMAND "${SHELLCHECK_EXECUTABLE}" -x "${PROJECT_SOURCE
 
 file(GLOB_RECURSE python_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/*.py"
      "${PROJECT_SOURCE_DIR}/packaging/*.py"
-     "${PROJECT_SOURCE_DIR}/lesson/*.py" "${PROJECT_SOURCE_DIR}/test/*.py" "${PROJECT_SOURCE_DIR}/web/*.py")
+     "${PROJECT_SOURCE_DIR}/test/*.py" "${PROJECT_SOURCE_DIR}/web/*.py")
 # flake8 reads its settings (.flake8) from the folder it runs in.
 add_test(NAME lint.python COMMAND "${FLAKE8_EXECUTABLE}" ${python_sources} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 

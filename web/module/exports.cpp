@@ -1,11 +1,202 @@
-// The names that the page calls: polsmos and polsmos2 of the multiply library,
-// exported from the WebAssembly module under their own names. The routines
-// have C++ linkage, so their symbols are mangled; these two functions give the
-// module's exports plain names and pass the operands and the product through.
+// What the page's WebAssembly module exports: polsmos and polsmos2 of the
+// multiply library, and the lesson's own soft_polsmos2, with every machine's
+// rules and its trace, and the lesson's model of a hardware multiplier. The
+// page computes none of these itself: it asks the module.
+//
+// A number passes as a WebAssembly number (a 64-bit one as a BigInt); a
+// record passes as JSON text that the module writes into its memory: the
+// export returns the text's length, and `answer` its address.
 
+#include "multiplier.hpp"
 #include "multiply.hpp"
+#include "soft_multiply.hpp"
+#include "soft_trace.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The last JSON text written, which the page reads before its next call.
+std::string& answer_text()
+{
+    static std::string text;
+    return text;
+}
+
+std::uint32_t answered(std::string text)
+{
+    answer_text() = std::move(text);
+    return static_cast<std::uint32_t>(answer_text().size());
+}
+
+// JSON, written as it goes: every text here is plain ASCII with no quote or
+// backslash in it, so none needs escaping.
+class Json {
+public:
+    Json& text(std::string_view value)
+    {
+        out.append(separator()).append("\"").append(value).append("\"");
+        return *this;
+    }
+    Json& number(int value) { return raw(decimal_text(value)); }
+    // A number already written in decimal.
+    Json& decimal(std::string_view digits) { return raw(digits); }
+    Json& boolean(bool value) { return raw(value ? "true" : "false"); }
+    Json& null() { return raw("null"); }
+    Json& key(std::string_view name)
+    {
+        out.append(separator()).append("\"").append(name).append("\":");
+        after_key = true;
+        return *this;
+    }
+    Json& open(char bracket)
+    {
+        out.append(separator()) += bracket;
+        first = true;
+        return *this;
+    }
+    Json& close(char bracket)
+    {
+        out += bracket;
+        first = false;
+        return *this;
+    }
+    std::string done() { return std::move(out); }
+
+private:
+    Json& raw(std::string_view value)
+    {
+        out.append(separator()).append(value);
+        return *this;
+    }
+    // What comes before a value: nothing first in a list or after a key, else a comma.
+    std::string_view separator()
+    {
+        const bool bare = first || after_key;
+        first = false;
+        after_key = false;
+        return bare ? "" : ",";
+    }
+    static std::string decimal_text(int value)
+    {
+        std::string digits;
+        const bool negative = value < 0;
+        auto magnitude = static_cast<unsigned>(negative ? -static_cast<long long>(value) : value);
+        do {
+            digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
+            magnitude /= 10;
+        } while (magnitude != 0);
+        return negative ? "-" + digits : digits;
+    }
+
+    std::string out;
+    bool first = true;
+    bool after_key = false;
+};
+
+void write_exceptions(Json& json, const Exceptions& raised)
+{
+    json.open('[');
+    for (const auto& [name, is_raised] :
+         {std::pair{"invalid", raised.invalid}, std::pair{"overflow", raised.overflow},
+          std::pair{"underflow", raised.underflow}, std::pair{"inexact", raised.inexact}}) {
+        if (is_raised) {
+            json.text(name);
+        }
+    }
+    json.close(']');
+}
+
+std::string_view tininess_name(Tininess tininess)
+{
+    return tininess == Tininess::after_rounding ? "after_rounding" : "before_rounding";
+}
+
+std::string_view nan_choice_name(NanChoice choice)
+{
+    switch (choice) {
+    case NanChoice::signalling_first:
+        return "signalling_first";
+    case NanChoice::quiet_first_then_larger_fraction:
+        return "quiet_first_then_larger_fraction";
+    case NanChoice::first:
+        break;
+    }
+    return "first";
+}
+
+std::string_view invalid_sign_name(InvalidSign sign)
+{
+    return sign == InvalidSign::infinity ? "infinity" : "default_nan";
+}
+
+const MachineRules& rules_at(std::uint32_t machine)
+{
+    const std::span<const NamedRules> every = every_machine_rules();
+    return machine < every.size() ? every[machine].rules : x86_64_rules;
+}
+
+// A row of bits, least significant first, as a string most significant first.
+std::string row_text(const multiplier::Row& row)
+{
+    std::string text;
+    for (auto bit = row.rbegin(); bit != row.rend(); ++bit) {
+        text += static_cast<char>('0' + *bit);
+    }
+    return text;
+}
+
+void write_rows(Json& json, const std::vector<multiplier::Row>& rows)
+{
+    json.open('[');
+    for (const multiplier::Row& row : rows) {
+        json.text(row_text(row));
+    }
+    json.close(']');
+}
+
+// Where each bit of a level's rows comes from, most significant first: p, a
+// bit of the array; s, an adder's sum; c, an adder's carry; . where the row
+// has no bit.
+void write_origins(Json& json, const multiplier::Level& level)
+{
+    json.open('[');
+    for (int row = 0; row < level.height(); ++row) {
+        std::string letters;
+        for (int column = level.columns() - 1; column >= 0; --column) {
+            const std::span<const multiplier::Bit> bits = level.column(column);
+            const auto index = static_cast<std::size_t>(row);
+            letters += index >= bits.size()                                        ? '.'
+                       : bits[index].origin == multiplier::Origin::partial_product ? 'p'
+                       : bits[index].origin == multiplier::Origin::sum             ? 's'
+                                                                                   : 'c';
+        }
+        json.text(letters);
+    }
+    json.close(']');
+}
+
+std::string hex_of(const multiplier::Row& row)
+{
+    std::string digits;
+    for (std::size_t low = 0; low < row.size(); low += 4) {
+        int digit = 0;
+        for (std::size_t bit = 0; bit < 4 && low + bit < row.size(); ++bit) {
+            digit |= row[low + bit] << bit;
+        }
+        digits.insert(digits.begin(), "0123456789abcdef"[digit]);
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+} // namespace
 
 extern "C" {
 
@@ -17,5 +208,128 @@ __attribute__((export_name("polsmos"))) std::int32_t exported_polsmos(std::int32
 __attribute__((export_name("polsmos2"))) double exported_polsmos2(double first, double second)
 {
     return polsmos2(first, second);
+}
+
+__attribute__((export_name("answer"))) const char* answer()
+{
+    return answer_text().data();
+}
+
+// The machines, in the order of the table, x86-64 first, each with its rules.
+__attribute__((export_name("machines"))) std::uint32_t machines()
+{
+    Json json;
+    json.open('[');
+    for (const NamedRules& named : every_machine_rules()) {
+        const MachineRules& rules = named.rules;
+        json.open('{');
+        json.key("name").text(named.name);
+        json.key("tininess").text(tininess_name(rules.tininess));
+        json.key("default_nan").text(hex_text(rules.default_nan, 16));
+        json.key("invalid_sign").text(invalid_sign_name(rules.invalid_sign));
+        json.key("every_nan_is_default").boolean(rules.every_nan_is_default);
+        json.key("nan_choice").text(nan_choice_name(rules.nan_choice));
+        json.key("signalling_when_bit_51_is_set").boolean(rules.signalling_when_bit_51_is_set);
+        json.key("quieting_clears").text(hex_text(rules.quieting_clears, 16));
+        json.key("quieting_sets").text(hex_text(rules.quieting_sets, 16));
+        json.key("reports_exceptions").boolean(rules.reports_exceptions);
+        json.key("can_raise");
+        write_exceptions(json, rules.can_raise);
+        json.key("rounds_to_64_bits_first").boolean(rules.rounds_to_64_bits_first);
+        json.close('}');
+    }
+    json.close(']');
+    return answered(json.done());
+}
+
+// soft_polsmos2's product of two doubles' bits under the rules of the
+// machine at `machine` in `machines`: its bits, the exceptions raised (null
+// for a machine that reports none), and every step, each with its name,
+// whether it was reached, and its variables, a wide one as hex text and the
+// others as numbers.
+__attribute__((export_name("product"))) std::uint32_t product(std::uint32_t machine, std::uint64_t first,
+                                                              std::uint64_t second)
+{
+    const MachineRules& rules = rules_at(machine);
+    SoftTrace trace;
+    const std::uint64_t bits = soft_polsmos2_traced(first, second, rules, trace);
+    Json json;
+    json.open('{');
+    json.key("bits").text(hex_text(bits, 16));
+    json.key("flags");
+    if (rules.reports_exceptions) {
+        write_exceptions(json, trace.raised);
+    } else {
+        json.null();
+    }
+    json.key("steps").open('[');
+    for (const TraceStep& step : traced_steps(first, second, trace)) {
+        json.open('{');
+        json.key("name").text(step.name);
+        json.key("key").text(step_key(step.name));
+        json.key("reached").boolean(step.reached);
+        json.key("variables").open('{');
+        for (const TraceVariable& variable : step.reached ? step.variables : std::vector<TraceVariable>{}) {
+            json.key(variable.name);
+            if (variable.in_hex) {
+                json.text(variable.value);
+            } else {
+                json.decimal(variable.value);
+            }
+        }
+        json.close('}').close('}');
+    }
+    json.close(']').close('}');
+    return answered(json.done());
+}
+
+// The multiplier's stages for two operands of `width` bits (2 to 64), as the
+// lesson's helper prints them with `multiplier --json`, with where each bit
+// of the array and of each level comes from.
+__attribute__((export_name("multiplier"))) std::uint32_t
+multiplier_stages(std::int32_t width, std::uint64_t multiplicand, std::uint64_t multiplier_bits)
+{
+    const multiplier::Level array = multiplier::array_level(width, multiplicand, multiplier_bits);
+    const std::vector<int> digits = multiplier::booth_digits(width, multiplier_bits);
+    const std::vector<multiplier::Level> levels = multiplier::dadda_levels(array);
+    Json json;
+    json.open('{');
+    json.key("width").number(width);
+    json.key("array");
+    write_rows(json, multiplier::array_rows(width, multiplicand, multiplier_bits));
+    // Row i of the array holds bits in columns i to i + width - 1.
+    json.key("array_origins").open('[');
+    for (int row = 0; row < width; ++row) {
+        std::string letters;
+        for (int column = 2 * width - 1; column >= 0; --column) {
+            letters += column >= row && column < row + width ? 'p' : '.';
+        }
+        json.text(letters);
+    }
+    json.close(']');
+    json.key("booth").open('{');
+    json.key("digits").open('[');
+    for (const int digit : digits) {
+        json.number(digit);
+    }
+    json.close(']');
+    json.key("rows");
+    write_rows(json, multiplier::booth_rows(width, multiplicand, digits));
+    json.close('}');
+    json.key("levels").open('[');
+    for (const multiplier::Level& level : levels) {
+        json.open('{');
+        json.key("rows");
+        write_rows(json, multiplier::level_rows(level));
+        json.key("origins");
+        write_origins(json, level);
+        json.key("full_adders").number(level.full_adders);
+        json.key("half_adders").number(level.half_adders);
+        json.close('}');
+    }
+    json.close(']');
+    json.key("product").text(hex_of(multiplier::final_sum(levels.empty() ? array : levels.back())));
+    json.close('}');
+    return answered(json.done());
 }
 }

@@ -4,12 +4,13 @@
 // come from, and the marks of the number line, for the cases of cases.json,
 // for the boundary classes of boundary_cases.json, and for random operands.
 // Then what the page's controls do to an operand's bits, and text read as
-// glibc's strtod reads it. Last, inside the multiplier: the levels that
-// multiplierLevels gives, two of them whole as the lesson's helper prints them
-// (multiplier.test.cjs compares it with the helper at large), and what the
-// lesson says of them, for the significands and the integers of both tables
-// and for drawn operands of every width; where each of their bits comes
-// from, for the page's view; and the sticky bit from trailing zeros.
+// glibc's strtod reads it. Last, inside the multiplier: the levels that the
+// module's model gives, two of them whole as the lesson's helper prints them,
+// and what the lesson says of them, for the significands and the integers of
+// both tables and for drawn operands of every width; where each of their
+// bits comes from, for the page's view; and the sticky bit from trailing
+// zeros. The routine's steps and the exceptions it raises are checked here
+// too, through the record that the page shows them from.
 //
 //   node --test web/test/arithmetic.test.cjs
 'use strict';
@@ -20,12 +21,15 @@ const path = require('node:path');
 const { describe, test } = require('node:test');
 const arithmetic = require('../arithmetic.js');
 const { oracle } = require('./oracle.cjs');
+const routine = require('./routine.cjs');
 
 const {
     DOUBLE, realFacts, integerFacts, parseReal, parseInteger, exactDecimal, printfThreeDecimals, roundValue, hex64,
     shortSteps, decodeDouble, operandText, shortestText, nextDouble, flip, nextInteger, bitsOfNumber, finite,
-    multiplierLevels, multiplierOrigins, stickyFromTrailingZeros, multiplySteps, rowText,
+    stickyFromTrailingZeros, multiplySteps, rowText,
 } = arithmetic;
+const multiplierLevels = routine.multiplier;
+const stepNames = routine.stepNames.map(({ name }) => name);
 
 // A case's real operand, as the page reads it: text, or 64 bits in hex.
 const operandBits = (testCase, name) => (testCase[`${name}-hex`] !== undefined
@@ -100,7 +104,7 @@ function integerFigures(integer) {
 
 // Every mismatch between the module and the oracle for one case.
 function mismatches(testCase) {
-    const facts = realFacts(operandBits(testCase, 'a'), operandBits(testCase, 'b'));
+    const facts = realFacts(operandBits(testCase, 'a'), operandBits(testCase, 'b'), routine);
     const integer = integerFacts(parseInteger(testCase.i).value, parseInteger(testCase.j).value);
     const found = [];
     for (const [id, text] of Object.entries({ ...figures(facts), ...integerFigures(integer) })) {
@@ -132,8 +136,9 @@ function mismatches(testCase) {
 // significands and exponents stand for, whose binary point follows bit 104
 // before the step "Normalise" and bit 105 after it.
 function traceMismatches(testCase) {
-    const facts = realFacts(operandBits(testCase, 'a'), operandBits(testCase, 'b'));
-    const { steps, result, flags } = arithmetic.routineSteps(facts.a.bits, facts.b.bits);
+    const facts = realFacts(operandBits(testCase, 'a'), operandBits(testCase, 'b'), routine);
+    const { bits: result, flags } = facts.routine;
+    const steps = facts.routine.steps.filter((step) => step.reached);
     const found = [];
     const text = (value) => JSON.stringify(value, (_, item) => (typeof item === 'bigint' ? `${item}n` : item));
     const expect = (what, value, expected) => {
@@ -149,7 +154,7 @@ function traceMismatches(testCase) {
     }
     expect('the exceptions', flags, testCase.facts.flags);
     expect('the steps', steps.map((step) => step.name),
-        arithmetic.ROUTINE_STEPS.slice(0, testCase.facts.special !== null || facts.exact.m === 0n ? 2
+        stepNames.slice(0, testCase.facts.special !== null || facts.exact.m === 0n ? 2
             : testCase.facts.overflow === 'none' ? 11 : 10));
     const variables = Object.fromEntries(steps.map((step) => [step.key, step.variables]));
     expect('the sign', variables.signs.sign, Number(facts.a.bits >> 63n) ^ Number(facts.b.bits >> 63n));
@@ -215,8 +220,8 @@ test('the routine\'s NaNs and their exceptions', () => {
         [0x8000000000000000n, 0x7ff8000000000000n, 0x7ff8000000000000n, []],
     ];
     for (const [a, b, result, flags] of table) {
-        const steps = arithmetic.routineSteps(a, b);
-        assert.deepEqual([hex64(steps.result), steps.flags], [hex64(result), flags], `${hex64(a)} x ${hex64(b)}`);
+        const answer = routine.product('linux-amd64', a, b);
+        assert.deepEqual([hex64(answer.bits), answer.flags], [hex64(result), flags], `${hex64(a)} x ${hex64(b)}`);
     }
 });
 
@@ -233,7 +238,7 @@ test('the x87 and float rows give this machine\'s NaN, sign and payload', () => 
         .filter(([, , , , result]) => (BigInt('0x' + result) & ((1n << 63n) - 1n)) > 0x7ffn << 52n);
     assert.ok(nanCases.length >= 10, 'the recorded x87 section has its NaN cases');
     for (const [, name, a, b, result] of nanCases) {
-        const facts = realFacts(BigInt('0x' + a), BigInt('0x' + b));
+        const facts = realFacts(BigInt('0x' + a), BigInt('0x' + b), routine);
         assert.equal(rowText(facts.x87.value), `${result.startsWith('f') ? '-' : ''}nan, bits ${result}`, name);
         assert.equal(facts.x87.same, result === polsmos2Results[name], `${name}: x87 gives the same NaN as polsmos2`);
     }
@@ -244,7 +249,7 @@ test('the x87 and float rows give this machine\'s NaN, sign and payload', () => 
         ['1e300', '1e-300', '-nan, bits fff8000000000000'],
     ];
     for (const [a, b, float] of table) {
-        assert.equal(rowText(realFacts(parseReal(a).bits, parseReal(b).bits).float), float, `${a} × ${b}`);
+        assert.equal(rowText(realFacts(parseReal(a).bits, parseReal(b).bits, routine).float), float, `${a} × ${b}`);
     }
 });
 
@@ -255,14 +260,14 @@ test('the x87 and float rows give this machine\'s NaN, sign and payload', () => 
 // same order.
 test('the routine, the module, the page and the lesson name the same steps in the same order', () => {
     const read = (...parts) => fs.readFileSync(path.join(__dirname, '..', '..', ...parts), 'utf8');
-    const routine = read('lesson', 'soft_multiply.cpp');
-    assert.deepEqual(arithmetic.ROUTINE_STEPS, [...routine.matchAll(/\/\/ Step: (.+)\.$/gm)].map((match) => match[1]));
+    const source = read('lesson', 'soft_multiply.cpp');
+    assert.deepEqual(stepNames, [...source.matchAll(/\/\/ Step: (.+)\.$/gm)].map((match) => match[1]));
     const steps = read('web', 'index.html').match(/<ol id="real-steps"[^>]*>([\s\S]*?)<\/ol>/)[1];
     const items = [...steps.matchAll(/<li id="([\w-]+)"([^>]*)><h3>([^<]*)<\/h3>/g)]
         .map(([, id, attributes, heading]) => ({ id, heading, beside: /\bbeside-routine\b/.test(attributes) }));
     const inRoutine = items.filter((item) => !item.beside);
-    assert.deepEqual(inRoutine.map((item) => item.heading), arithmetic.ROUTINE_STEPS);
-    assert.deepEqual(inRoutine.map((item) => item.id), arithmetic.routineStepKeys.map((key) => `step-${key}`));
+    assert.deepEqual(inRoutine.map((item) => item.heading), stepNames);
+    assert.deepEqual(inRoutine.map((item) => item.id), routine.stepNames.map(({ key }) => `step-${key}`));
     assert.deepEqual(items.slice(inRoutine.length), items.filter((item) => item.beside),
         'the steps beside the routine come after its own');
     assert.ok(items.every((item) => item.id.startsWith('step-')), 'every step has an anchor #step-…');
@@ -270,7 +275,7 @@ test('the routine, the module, the page and the lesson name the same steps in th
     // paragraph that is neither an item nor indented into one.
     const lessonList = read('LESSON.md').split('The routine\'s steps, in its order:\n\n')[1].split(/\n\n(?=[^\s-])/)[0];
     const named = [...lessonList.matchAll(/^- \*\*\[([^\]]+)\]\(web\/index\.html\?[^)#]*#(step-[\w-]+)/gm)];
-    assert.deepEqual(named.map(([, name]) => name), arithmetic.ROUTINE_STEPS);
+    assert.deepEqual(named.map(([, name]) => name), stepNames);
     assert.deepEqual(named.map(([, , id]) => id), inRoutine.map((item) => item.id));
 });
 
@@ -412,7 +417,14 @@ test('text beyond the doubles gets strtod\'s value and a note', () => {
 
 describe('inside the multiplier', () => {
     test('a 4-bit and a 6-bit product, as the lesson\'s helper prints them', () => {
-        assert.deepEqual(multiplierLevels(4, 0xbn, 0xdn), {
+        // The rows as the helper prints them, without where each bit comes from.
+        const withoutOrigins = (model) => {
+            const rows = structuredClone(model);
+            delete rows.array_origins;
+            rows.levels.forEach((level) => delete level.origins);
+            return rows;
+        };
+        assert.deepEqual(withoutOrigins(multiplierLevels(4, 0xbn, 0xdn)), {
             width: 4, array: ['00001011', '00000000', '00101100', '01011000'],
             booth: { digits: [1, -1, 1], rows: ['00001011', '11010100', '10110000'] },
             levels: [
@@ -421,7 +433,7 @@ describe('inside the multiplier', () => {
             ],
             product: '8f',
         });
-        assert.deepEqual(multiplierLevels(6, 0x2dn, 0x3bn), {
+        assert.deepEqual(withoutOrigins(multiplierLevels(6, 0x2dn, 0x3bn)), {
             width: 6,
             array: ['000000101101', '000001011010', '000000000000', '000101101000', '001011010000', '010110100000'],
             booth: { digits: [-1, -1, 0, 1], rows: ['111111010011', '111101001100', '000000000000', '101101000000'] },
@@ -446,7 +458,7 @@ describe('inside the multiplier', () => {
         const columns = 2 * width;
         const sum = (rows) => rows.reduce((total, row) => total + BigInt('0b' + row), 0n);
         const where = `${width} bits, ${a.toString(16)} x ${b.toString(16)}`;
-        assert.deepEqual(Object.keys(shown), ['width', 'array', 'booth', 'levels', 'product'], where);
+        assert.deepEqual(Object.keys(shown), ['width', 'array', 'array_origins', 'booth', 'levels', 'product'], where);
         assert.equal(shown.width, width, where);
         assert.equal(shown.product, (a * b).toString(16), where);
         assert.deepEqual(shown.array, [...Array(width).keys()].map((i) => ((b >> BigInt(i)) & 1n ? a << BigInt(i) : 0n)
@@ -505,25 +517,24 @@ describe('inside the multiplier', () => {
     // columns 3 to 5; each column keeps the bits no adder took, then the
     // sums, then the carries in.
     test('where each bit comes from: a 4-bit product by hand', () => {
-        assert.deepEqual(multiplierOrigins(4), {
-            array: ['....pppp', '...pppp.', '..pppp..', '.pppp...'],
-            levels: [['.ppppppp', '..psppp.', '..ccsp..'], ['.psssppp', '.ccccsp.']],
-        });
+        const shown = multiplierLevels(4, 0xbn, 0xdn);
+        assert.deepEqual(shown.array_origins, ['....pppp', '...pppp.', '..pppp..', '.pppp...']);
+        assert.deepEqual(shown.levels.map((level) => level.origins),
+            [['.ppppppp', '..psppp.', '..ccsp..'], ['.psssppp', '.ccccsp.']]);
     });
 
-    // At every width: the rows of multiplierLevels, one letter a bit, a
+    // At every width: the rows of the model, one letter a bit, a
     // level's packed to the top; a 0 wherever there is no bit, for any operands; a full
     // adder takes one bit away, a half adder none; and each level's new
     // sums and carries are one of each per adder.
     test('where each bit comes from, at every width from 2 to 64', () => {
         for (let width = 2; width <= 64; width += 1) {
             const ones = 2n ** BigInt(width) - 1n;
-            const origins = multiplierOrigins(width);
             const shown = multiplierLevels(width, ones, ones);
-            const stages = [origins.array, ...origins.levels];
+            const stages = [shown.array_origins, ...shown.levels.map((level) => level.origins)];
             const values = [shown.array, ...shown.levels.map((level) => level.rows)];
             const dots = (rows) => rows.join('').replace(/\./g, '').length;
-            assert.equal(dots(origins.array), width * width);
+            assert.equal(dots(shown.array_origins), width * width);
             stages.forEach((rows, stage) => {
                 assert.equal(rows.length, values[stage].length, `${width} bits, stage ${stage}`);
                 rows.forEach((row, r) => {

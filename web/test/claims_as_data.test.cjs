@@ -20,6 +20,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { describe, test } = require('node:test');
 const { realFacts, integerFacts, parseReal, parseInteger } = require('../arithmetic.js');
+const routine = require('./routine.cjs');
 
 const TOP = path.join(__dirname, '..', '..');
 const LESSON = fs.readFileSync(path.join(TOP, 'LESSON.md'), 'utf8');
@@ -36,7 +37,7 @@ function written(value) {
 // The facts of the operands that an address, or an example's data, sets.
 function factsOf(operands) {
     if (operands.a !== undefined || operands.b !== undefined) {
-        return realFacts(parseReal(operands.a ?? '21.2').bits, parseReal(operands.b ?? '412.123').bits);
+        return realFacts(parseReal(operands.a ?? '21.2').bits, parseReal(operands.b ?? '412.123').bits, routine);
     }
     return integerFacts(parseInteger(operands.i ?? '22').value, parseInteger(operands.j ?? '100').value);
 }

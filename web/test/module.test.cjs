@@ -1,25 +1,59 @@
 // The WebAssembly module that the page embeds: it imports nothing, so that
-// it runs with no runtime, and exports polsmos and polsmos2 as functions.
+// it runs with no runtime, and exports what the page calls, each answering
+// as the lesson's programs do; its machines are the table of targets'.
 //
-//   node module.test.cjs <module.js>
+//   node --test web/test/module.test.cjs
 'use strict';
 
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const vm = require('node:vm');
+const { execFileSync } = require('node:child_process');
+const path = require('node:path');
 const { test } = require('node:test');
+const routine = require('./routine.cjs');
 
-// module.js is a script for the page that sets one global variable.
-function moduleBytes(script) {
-    const context = {};
-    vm.runInNewContext(fs.readFileSync(script, 'utf8'), context);
-    return Buffer.from(context.mulshowModuleHex, 'hex');
-}
+const TOP = path.join(__dirname, '..', '..');
+const script = process.env.MULSHOW_MODULE_SCRIPT || path.join(TOP, 'build', 'web', 'web', 'module.js');
 
-test('the module imports nothing and exports polsmos and polsmos2', () => {
-    const module = new WebAssembly.Module(moduleBytes(process.argv[2]));
+test('the module imports nothing and exports what the page calls', () => {
+    const module = new WebAssembly.Module(Buffer.from(require(script), 'hex'));
     assert.deepEqual(WebAssembly.Module.imports(module), []);
     const functions = WebAssembly.Module.exports(module).filter((entry) => entry.kind === 'function');
-    assert.deepEqual(functions.map((entry) => entry.name).sort(), ['polsmos', 'polsmos2']);
-    assert.ok(new WebAssembly.Instance(module, {}));
+    assert.deepEqual(functions.map((entry) => entry.name).sort(),
+        ['_initialize', 'answer', 'machines', 'multiplier', 'polsmos', 'polsmos2', 'product']);
+});
+
+test('polsmos and polsmos2 give the programs\' products', () => {
+    assert.deepEqual([[22, 100], [-20, 34], [41, 12], [65536, 65536], [2147483647, 2]]
+        .map(([i, j]) => routine.polsmos(i, j)), [2200, -680, 492, 0, -2]);
+    assert.equal(routine.polsmos2(21.2, 412.123), 8737.007599999999);
+});
+
+// Each target of cmake/targets.cmake that the suite runs has its rules in the
+// module, x86-64's first, and x87's besides; the module names no other.
+test('the machines are the targets that run, x86-64 first, and x87', () => {
+    const rows = execFileSync('cmake', ['-DLIST=rows', '-P', path.join(TOP, 'cmake', 'scripts', 'list.cmake')],
+        { encoding: 'utf8' }).split('\n').map((line) => line.split('\t'));
+    const running = rows.filter(([, field, value]) => field === 'runner' && value !== 'none').map(([target]) => target);
+    assert.ok(running.length > 1, 'the table of targets lists the targets that run');
+    const names = routine.machines.map(({ name }) => name);
+    assert.equal(names[0], 'linux-amd64');
+    assert.deepEqual([...names].sort(), [...running, 'x87'].sort());
+});
+
+// The answer of one product, as the page reads it: the bits, the
+// exceptions, and each step with its variables as soft_product --trace
+// writes them; a machine that reports no exceptions has null for them.
+test('a product\'s answer', () => {
+    const answer = routine.product('linux-amd64', 0x3ff0000000000001n, 0x4008000000000000n);
+    assert.equal(answer.bits, 0x4008000000000002n);
+    assert.deepEqual(answer.flags, ['inexact']);
+    const round = answer.steps.find(({ key }) => key === 'guard-round-and-sticky');
+    assert.deepEqual(round, { name: 'Guard, round and sticky', key: 'guard-round-and-sticky', reached: true,
+        variables: { kept: 0x18000000000001n, guard: 1, round: 0, sticky: 0 },
+        text: 'kept=18000000000001 guard=1 round=0 sticky=0' });
+    assert.equal(routine.product('wasm32-wasi', 0x3ff0000000000001n, 0x4008000000000000n).flags, null);
+    const special = routine.product('linux-amd64', 0x7ff0000000000000n, 0n);
+    assert.deepEqual([special.bits, special.flags], [0xfff8000000000000n, ['invalid']]);
+    assert.deepEqual(special.steps.map(({ reached }) => reached), [true, true, ...Array(9).fill(false)]);
+    assert.throws(() => routine.product('linux-vax', 0n, 0n), /no machine named linux-vax/);
 });

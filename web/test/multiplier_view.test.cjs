@@ -1,7 +1,7 @@
 // The page's view inside the multiplier, in Chromium: opened by its control
 // from the keyboard, stepped through every stage by the keyboard alone, and
 // at each stage its dots read back, row, column, shape and bit, against
-// multiplierLevels for the page's operands and against what the array's
+// the module's model for the page's operands and against what the array's
 // structure and the product say apart from it; the markers' places over the
 // columns of the cut, the guard, round and sticky bits, or the low 32
 // columns; the final add against the page's own bits of the product; and the
@@ -15,14 +15,17 @@ const path = require('node:path');
 const { test } = require('node:test');
 const { pathToFileURL } = require('node:url');
 const { argument, open, pageForTests } = require('./browser.cjs');
-const { parseReal, significand, realFacts, multiplierLevels } = require('../arithmetic.js');
+const { parseReal, significand, realFacts } = require('../arithmetic.js');
+const routine = require('./routine.cjs');
+
+const multiplierLevels = routine.multiplier;
 
 const session = pageForTests();
 
 // The significands of two reals, and the bits below their product's cut.
 function realOperands(a, b) {
     const [aBits, bBits] = [a, b].map((text) => parseReal(text).bits);
-    const facts = realFacts(aBits, bBits);
+    const facts = realFacts(aBits, bBits, routine);
     // The routine's significands, a subnormal one's first 1 moved up to bit 52.
     return { width: 53, a: significand(aBits).m, b: significand(bBits).m, below: facts.steps.below };
 }

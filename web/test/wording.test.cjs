@@ -14,6 +14,7 @@ const { realFacts, integerFacts, parseReal, stickyFromTrailingZeros } = require(
 const wording = require('../wording.js');
 const { contradictions } = require('./claims.cjs');
 const { oracle } = require('./oracle.cjs');
+const routine = require('./routine.cjs');
 
 const operandBits = (testCase, name) => (testCase[`${name}-hex`] !== undefined
     ? BigInt('0x' + testCase[`${name}-hex`]) : parseReal(testCase[name]).bits);
@@ -39,7 +40,7 @@ function sentences(facts) {
     };
 }
 
-const factsOf = (testCase) => realFacts(operandBits(testCase, 'a'), operandBits(testCase, 'b'));
+const factsOf = (testCase) => realFacts(operandBits(testCase, 'a'), operandBits(testCase, 'b'), routine);
 
 for (const table of ['boundary_cases.json', 'cases.json']) {
     describe(`${table}: each sentence says what the facts say`, () => {
@@ -49,7 +50,7 @@ for (const table of ['boundary_cases.json', 'cases.json']) {
     });
 }
 
-const factsOfText = (a, b) => realFacts(parseReal(a).bits, parseReal(b).bits);
+const factsOfText = (a, b) => realFacts(parseReal(a).bits, parseReal(b).bits, routine);
 
 describe('the words a learner reads', () => {
     test('an exponent below the bias is written as a difference', () => {
@@ -104,7 +105,7 @@ describe('the words a learner reads', () => {
         for (const [a, b, words] of table) {
             assert.match(wording.flagsText(factsOfText(a, b)), words, `${a} × ${b}`);
         }
-        assert.match(wording.flagsText(realFacts(0x7ff0000000000001n, 0x3ff0000000000000n)),
+        assert.match(wording.flagsText(realFacts(0x7ff0000000000001n, 0x3ff0000000000000n, routine)),
             /^Invalid: a signalling NaN operand\.$/);
     });
 
@@ -150,7 +151,7 @@ describe('the words a learner reads', () => {
 
     test('an infinity\'s or a NaN\'s exponent field is all ones, not 1023 + 1024', () => {
         for (const bits of [0x7ff0000000000000n, 0xfff8000000000000n]) {
-            const text = wording.decodedText(realFacts(bits, 0n).a);
+            const text = wording.decodedText(realFacts(bits, 0n, routine).a);
             assert.match(text, /exponent 11111111111, all ones, which no number has/);
             assert.doesNotMatch(text, /1023 \+ 1024/);
         }
@@ -163,7 +164,7 @@ describe('the words a learner reads', () => {
             [0x7ff8000000000000n, /quiet, its first fraction bit 1, payload 0$/],
         ];
         for (const [bits, words] of table) {
-            assert.match(wording.decodedText(realFacts(bits, 0n).a), words);
+            assert.match(wording.decodedText(realFacts(bits, 0n, routine).a), words);
         }
     });
 
@@ -223,7 +224,7 @@ describe('the words a learner reads', () => {
 // routine raises them, and tininess both ways, before rounding from the
 // exact product and after it from the routine's own variable.
 describe('every typed slot of the sentences holds', () => {
-    const { routineSteps, roundValue, encodeDouble, describeDouble, DOUBLE, bitLength } = require('../arithmetic.js');
+    const { roundValue, encodeDouble, describeDouble, DOUBLE, bitLength } = require('../arithmetic.js');
     const compare = (x, y) => {
         const e = Math.min(x.e, y.e);
         const signed = (value) => (value.sign ? -value.m : value.m) << BigInt(value.e - e);
@@ -232,8 +233,9 @@ describe('every typed slot of the sentences holds', () => {
     const SLOTTED = ['decisionText', 'rangeText', 'overflowText', 'flagsText', 'summaryText', 'x87Text'];
 
     function slotFaults(facts) {
-        const routine = routineSteps(facts.a.bits, facts.b.bits);
-        const variables = Object.fromEntries(routine.steps.map(({ key, variables: step }) => [key, step]));
+        const answer = facts.routine;
+        const variables = Object.fromEntries(answer.steps.filter((step) => step.reached)
+            .map(({ key, variables: step }) => [key, step]));
         const { exact, result } = facts;
         const holds = {
             direction: (value) => {
@@ -255,9 +257,9 @@ describe('every typed slot of the sentences holds', () => {
             },
             neighbour: (value) => encodeDouble(roundValue(exact, DOUBLE, value === 'below' ? 'down' : 'up'))
                 === encodeDouble(result),
-            kind: (value) => value === { inf: 'infinity' }[result.kind] || value === describeDouble(routine.result).kind,
+            kind: (value) => value === { inf: 'infinity' }[result.kind] || value === describeDouble(answer.bits).kind,
             count: (value) => value === Math.max(bitLength(exact.m) + exact.e + 1074, 0),
-            flag: ({ name, raised }) => (name === 'any' ? routine.flags.length > 0 : routine.flags.includes(name))
+            flag: ({ name, raised }) => (name === 'any' ? answer.flags.length > 0 : answer.flags.includes(name))
                 === raised,
             tiny: ({ when, tiny }) => (when === 'before'
                 ? compare({ ...exact, sign: 0 }, { kind: 'finite', sign: 0, m: 1n, e: DOUBLE.emin }) < 0
@@ -304,7 +306,7 @@ describe('every typed slot of the sentences holds', () => {
     test('20,000 drawn pairs', () => {
         const found = [];
         for (const [a, b] of drawnPairs(20000)) {
-            found.push(...slotFaults(realFacts(a, b)));
+            found.push(...slotFaults(realFacts(a, b, routine)));
         }
         assert.deepEqual(found.slice(0, 5), []);
     });
@@ -322,11 +324,11 @@ describe('every typed slot of the sentences holds', () => {
 // Each way a machine differs from x86-64, in one sentence, on operands
 // where the recorded tables show it; and no sentence where it does not.
 describe('how a machine differs from x86-64', () => {
-    const { MACHINE_RULES, machineProduct } = require('../arithmetic.js');
     const differences = (name, a, b) => {
         const facts = factsOfText(a, b);
-        const [answer, x86] = [name, 'linux-amd64'].map((machine) => machineProduct(machine, facts.a.bits, facts.b.bits));
-        return wording.machineDifferences(name, MACHINE_RULES[name], facts, answer, x86);
+        const { rules } = routine.machines.find((machine) => machine.name === name);
+        return wording.machineDifferences(name, rules, facts, routine.product(name, facts.a.bits, facts.b.bits),
+            facts.routine);
     };
     test('one sentence for each rule that makes the answer differ', () => {
         const table = [

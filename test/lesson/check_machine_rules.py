@@ -5,7 +5,7 @@ measured: every case of every lesson/machines/<target>.txt, multiplied by
 `--machine x87`), must give the recorded bits and exceptions. A difference
 names the target, the case, and the recorded and the modelled answer. Runs
 natively: the tables are the machines' measurements, and
-lesson/check_machine_probe.py keeps each one true on its target.
+test/lesson/check_machine_probe.py keeps each one true on its target.
 
 usage: check_machine_rules.py SOFT_PRODUCT
 """
@@ -16,7 +16,7 @@ import subprocess
 import sys
 import unittest
 
-MACHINES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "machines")
+MACHINES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lesson", "machines")
 SOFT_PRODUCT = None
 
 

@@ -1,16 +1,18 @@
-# The lesson's own tests, included by test/CMakeLists.txt: its helper programs
-# against Python's exact arithmetic (check_helpers.py, check_soft_product.py),
-# soft_polsmos2 against this build's polsmos2 (soft_multiply_check.cpp) and
-# against the page's module (web/test/trace.test.cjs), each machine's rules
-# against its recorded answers (check_machine_rules.py), and
-# doc/machines.md against the builds whose listings it shows (listings.py,
-# which says how the page is made).
+# The lesson's tests, included by test/CMakeLists.txt: the programs that
+# LESSON.md compiles from lesson/, and the checks of them in test/lesson/.
+# Its helper programs against Python's exact arithmetic (check_helpers.py,
+# check_soft_product.py), soft_polsmos2 against this build's polsmos2
+# (lesson/soft_multiply_check.cpp), each machine's rules against its
+# recorded answers (check_machine_rules.py), and doc/machines.md against the
+# builds whose listings it shows (listings.py, which says how the page is
+# made from doc/machines.md.in).
 
 block(SCOPE_FOR VARIABLES)
 set(lesson "${PROJECT_SOURCE_DIR}/lesson")
+set(checks "${PROJECT_SOURCE_DIR}/test/lesson")
 
 if(TARGET lesson_double_bits AND TARGET lesson_int_bits)
-    add_test(NAME lesson.helpers COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_helpers.py"
+    add_test(NAME lesson.helpers COMMAND "${Python3_EXECUTABLE}" "${checks}/check_helpers.py"
                                          "$<TARGET_FILE:lesson_double_bits>" "$<TARGET_FILE:lesson_int_bits>")
     set_tests_properties(lesson.helpers PROPERTIES LABELS lesson)
 endif()
@@ -20,7 +22,7 @@ endif()
 # run: natively on a million random pairs, under an emulator on a hundred
 # thousand, enough to meet each kind of pair that soft_multiply_check.cpp
 # draws thousands of times.
-add_library(lesson_soft_multiply STATIC "${lesson}/soft_multiply.cpp")
+add_library(lesson_soft_multiply STATIC "${lesson}/soft_multiply.cpp" "${lesson}/soft_trace.cpp")
 target_include_directories(lesson_soft_multiply PUBLIC "${lesson}")
 target_link_libraries(lesson_soft_multiply PRIVATE mulshow::options)
 add_executable(lesson_soft_multiply_check "${lesson}/soft_multiply_check.cpp")
@@ -58,7 +60,7 @@ add_executable(lesson_machine_probe "${lesson}/machine_probe.cpp")
 target_link_libraries(lesson_machine_probe PRIVATE mulshow::multiply mulshow::options)
 if(can_run AND this_target)
     add_test(NAME lesson.machine_probe
-             COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_machine_probe.py" check
+             COMMAND "${Python3_EXECUTABLE}" "${checks}/check_machine_probe.py" check
                      "${lesson}/machines/${this_target}.txt" -- ${CMAKE_CROSSCOMPILING_EMULATOR}
                      "$<TARGET_FILE:lesson_machine_probe>")
     set_tests_properties(lesson.machine_probe PROPERTIES LABELS lesson)
@@ -74,8 +76,7 @@ endif()
 # second or two; and in a build that is not optimized, or sanitized, which
 # takes up to a hundred times as long, on 300. The helper that draws
 # it, multiplier, is checked against Python's own model of it
-# (check_multiplier.py), and the page's model of it against the helper
-# (web/test/multiplier.test.cjs).
+# (check_multiplier.py); the page runs this model itself, in its module.
 add_library(lesson_multiplier_model STATIC "${lesson}/multiplier.cpp")
 target_include_directories(lesson_multiplier_model PUBLIC "${lesson}")
 target_link_libraries(lesson_multiplier_model PRIVATE mulshow::options)
@@ -104,24 +105,9 @@ endif()
 if(NOT CMAKE_CROSSCOMPILING)
     add_executable(lesson_multiplier "${lesson}/draw_multiplier.cpp")
     target_link_libraries(lesson_multiplier PRIVATE lesson_multiplier_model mulshow::options)
-    add_test(NAME lesson.multiplier_helper COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_multiplier.py"
+    add_test(NAME lesson.multiplier_helper COMMAND "${Python3_EXECUTABLE}" "${checks}/check_multiplier.py"
                                                    "$<TARGET_FILE:lesson_multiplier>")
-    # The page's multiplierLevels (web/arithmetic.js) against the helper, where
-    # Node.js is installed, once: in the test preset's build, which runs the
-    # full proofs above.
-    find_program(MULSHOW_NODE_EXECUTABLE node)
-    if(NOT MULSHOW_DOC_TESTS)
-        mulshow_add_skipped_test(lesson.multiplier_page
-                                 "the page's model is checked against the helper once, in the test preset's build")
-    elseif(MULSHOW_NODE_EXECUTABLE)
-        add_test(NAME lesson.multiplier_page COMMAND "${MULSHOW_NODE_EXECUTABLE}" --test web/test/multiplier.test.cjs
-                 WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
-        set_tests_properties(lesson.multiplier_page PROPERTIES ENVIRONMENT
-                             "MULSHOW_MULTIPLIER=$<TARGET_FILE:lesson_multiplier>")
-    else()
-        mulshow_add_skipped_test(lesson.multiplier_page "Node.js is not installed: install Debian's nodejs")
-    endif()
-    set_tests_properties(lesson.multiplier_helper lesson.multiplier_page PROPERTIES LABELS lesson)
+    set_tests_properties(lesson.multiplier_helper PROPERTIES LABELS lesson)
 endif()
 
 # The helper that the lesson builds beside the routine, and its timing; and,
@@ -132,31 +118,19 @@ if(NOT CMAKE_CROSSCOMPILING)
         add_executable(lesson_${helper} "${lesson}/${helper}.cpp")
         target_link_libraries(lesson_${helper} PRIVATE lesson_soft_multiply mulshow::multiply mulshow::options)
     endforeach()
-    add_test(NAME lesson.soft_product COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_soft_product.py"
+    add_test(NAME lesson.soft_product COMMAND "${Python3_EXECUTABLE}" "${checks}/check_soft_product.py"
                                               "$<TARGET_FILE:lesson_soft_product>")
     # Every machine's rules against every cell that lesson/machines/ records.
-    add_test(NAME lesson.machine_rules COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_machine_rules.py"
+    add_test(NAME lesson.machine_rules COMMAND "${Python3_EXECUTABLE}" "${checks}/check_machine_rules.py"
                                                "$<TARGET_FILE:lesson_soft_product>")
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
         add_test(NAME lesson.integer_only
-                 COMMAND "${Python3_EXECUTABLE}" "${lesson}/check_soft_product.py" --integer-only
+                 COMMAND "${Python3_EXECUTABLE}" "${checks}/check_soft_product.py" --integer-only
                          "${CMAKE_CXX_COMPILER}" "${CMAKE_NM}" "${lesson}/soft_multiply.cpp")
     else()
         mulshow_add_skipped_test(lesson.integer_only "only GCC for x86-64 refuses every floating-point register")
     endif()
-    # The page's module against the routine, variable by variable, through
-    # soft_product's trace, and its exceptions against the machine's, through
-    # soft_multiply_check: web/test/trace.test.cjs.
-    find_program(MULSHOW_NODE_EXECUTABLE node)
-    if(NOT MULSHOW_NODE_EXECUTABLE)
-        message(FATAL_ERROR "lesson.trace needs Node.js: install Debian's nodejs")
-    endif()
-    add_test(NAME lesson.trace COMMAND "${MULSHOW_NODE_EXECUTABLE}" --test web/test/trace.test.cjs
-             WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
-    set(helpers "MULSHOW_SOFT_PRODUCT=$<TARGET_FILE:lesson_soft_product>"
-                "MULSHOW_SOFT_MULTIPLY_CHECK=$<TARGET_FILE:lesson_soft_multiply_check>")
-    set_tests_properties(lesson.trace PROPERTIES ENVIRONMENT "${helpers}")
-    set_tests_properties(lesson.soft_product lesson.machine_rules lesson.integer_only lesson.trace
+    set_tests_properties(lesson.soft_product lesson.machine_rules lesson.integer_only
                          PROPERTIES LABELS lesson)
 endif()
 
@@ -184,12 +158,12 @@ if(this_target AND (CMAKE_CROSSCOMPILING OR MULSHOW_DOC_TESTS))
     file(GENERATE OUTPUT "${recipe}"
          CONTENT "{\"target\": \"${this_target}\", \"kind\": \"${kind}\", \"dump\": [\"${dump}\"],
  \"objects\": [\"$<JOIN:$<TARGET_OBJECTS:multiply>,\", \">\"]}\n")
-    add_test(NAME lesson.listing COMMAND "${Python3_EXECUTABLE}" "${lesson}/listings.py" check "${recipe}")
+    add_test(NAME lesson.listing COMMAND "${Python3_EXECUTABLE}" "${checks}/listings.py" check "${recipe}")
     set_tests_properties(lesson.listing PROPERTIES LABELS lesson)
 endif()
 
 if(MULSHOW_DOC_TESTS AND NOT CMAKE_CROSSCOMPILING)
-    add_test(NAME lesson.machines_page COMMAND "${Python3_EXECUTABLE}" "${lesson}/listings.py" prose
+    add_test(NAME lesson.machines_page COMMAND "${Python3_EXECUTABLE}" "${checks}/listings.py" prose
                                                "${CMAKE_COMMAND}")
     set_tests_properties(lesson.machines_page PROPERTIES LABELS lesson)
 endif()

@@ -213,21 +213,32 @@ class SoftProductTest(unittest.TestCase):
             (["abc", "1"], "soft_product: not a number: abc\n"),
             (["1", "2x"], "soft_product: not a number: 2x\n"),
             (["1"], usage),
-            (["--hex", "1"], "soft_product: not a number: --hex\n"),
+            (["--hex", "1"], usage),
             (["--trace", "1"], usage),
             (["--trace", "1", "x"], "soft_product: not a number: x\n"),
             (["--flags", "1", "2"], usage),
+            (["--machine", "x87", "1", "2"], usage),
             (["--hex", "--flags", "--trace"], usage),
-            (["--hex", "--bits"], "soft_product: not a number: --hex\n"),
-            (["--flags", "--hex"], "soft_product: not a number: --flags\n"),
+            (["--hex", "--hex"], usage),
+            (["--hex", "--bits"], usage),
             (["--hex", "--flags", "--machine"], usage),
-            (["--hex", "--machine", "linux-arm64", "--flags"], usage),
+            (["--hex", "--machine", "x87", "--machine", "x87"], usage),
             (["--hex", "--flags", "--machine", "linux-arm64", "linux-s390x"], usage),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
                 result = run(*arguments)
                 self.assertEqual((result.returncode, result.stdout, result.stderr), (2, "", message))
+
+    def test_takes_its_options_in_any_order(self):
+        stdin = "".join(f"{first:016x} {second:016x}\n" for first, second in HEX_CASES)
+        expected = run("--hex", "--flags", "--machine", "linux-arm64", stdin=stdin)
+        self.assertEqual(expected.returncode, 0)
+        for arguments in (["--machine", "linux-arm64", "--hex", "--flags"],
+                          ["--flags", "--machine", "linux-arm64", "--hex"]):
+            with self.subTest(arguments=arguments):
+                self.assertEqual(run(*arguments, stdin=stdin).stdout, expected.stdout)
+        self.assertEqual(run("1", "--trace", "3").stdout, run("--trace", "1", "3").stdout)
 
     def test_machine_rules_by_target_name(self):
         """x86-64's rules are the default; a target without exception flags

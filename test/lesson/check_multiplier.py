@@ -22,7 +22,7 @@ import unittest
 from check_helpers import parse
 
 MULTIPLIER = None
-CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "test")
+CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "test")
 
 DADDA = [2, 3, 4, 6, 9, 13, 19, 28, 42, 63]
 

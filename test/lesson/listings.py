@@ -2,7 +2,7 @@
 """Writes and checks doc/machines.md, the page that shows how each target of
 cmake/targets.cmake multiplies: the instructions of polsmos and polsmos2 in
 that target's own build of the multiply library, as its own dump tool shows
-them, beside the prose of lesson/machines.md.in.
+them, beside the prose of doc/machines.md.in.
 
   listings.py update [RECIPE...]
       dumps the library of each build that a recipe names, and writes the page
@@ -14,12 +14,12 @@ them, beside the prose of lesson/machines.md.in.
       fails, with a diff, when the page's listing of that build's target is not
       what its library dumps now. Each target's workflow runs it.
   listings.py prose CMAKE
-      fails when the page is not made from lesson/machines.md.in, when a target
+      fails when the page is not made from doc/machines.md.in, when a target
       of the table (read with CMAKE from cmake/scripts/list.cmake) has no
       listing, or when the prose names an instruction, register or symbol
       that the listings lack: see prose_problems.
 
-In lesson/machines.md.in a line `<!-- listings: TARGET... -->` starts a
+In doc/machines.md.in a line `<!-- listings: TARGET... -->` starts a
 section: the listings of those targets go there, and each name in bold code
 (**`mul`**) in the prose after it, up to the next heading, must be in each
 one; a name in code after `polsmos` or `polsmos2` in a sentence must be in
@@ -41,8 +41,8 @@ from pathlib import Path
 
 import machine_answers
 
-SOURCE = Path(__file__).resolve().parent.parent
-TEMPLATE = SOURCE / "lesson" / "machines.md.in"
+SOURCE = Path(__file__).resolve().parents[2]
+TEMPLATE = SOURCE / "doc" / "machines.md.in"
 PAGE = SOURCE / "doc" / "machines.md"
 RECIPE = Path("lesson") / "listing.json"
 ROUTINES = ("polsmos", "polsmos2")
@@ -50,7 +50,7 @@ ROUTINES = ("polsmos", "polsmos2")
 SECTION = re.compile(r"^<!-- listings: ([^>]*) -->$", re.MULTILINE)
 LISTING = re.compile(r"^<!-- listing of (\S+) -->\n\*\*\1\*\*\n\n```text\n(.*?)```\n", re.MULTILINE | re.DOTALL)
 OTHERS = "<!-- listings of the other targets -->\n"
-GENERATED_NOTE = ("<!-- Made by lesson/listings.py from lesson/machines.md.in and each target's build: "
+GENERATED_NOTE = ("<!-- Made by test/lesson/listings.py from doc/machines.md.in and each target's build: "
                   "edit those, not this file. -->\n")
 
 
@@ -228,11 +228,11 @@ def check(recipe):
     target, listing = dump_listing(recipe)
     shown = page_listings(read_page()).get(target)
     if shown is None:
-        fail(f"doc/machines.md has no listing of {target}: run lesson/listings.py update {recipe}")
+        fail(f"doc/machines.md has no listing of {target}: run test/lesson/listings.py update {recipe}")
     if shown != listing:
         diff = difflib.unified_diff(shown.splitlines(), listing.splitlines(), "doc/machines.md", "the build",
                                     lineterm="")
-        fail(f"doc/machines.md: the listing of {target} is stale: run lesson/listings.py update {recipe}\n"
+        fail(f"doc/machines.md: the listing of {target} is stale: run test/lesson/listings.py update {recipe}\n"
              + "\n".join(diff))
 
 
@@ -272,7 +272,7 @@ def routine_listing(listing, routine):
 
 
 def prose_problems(template, listings):
-    """What the prose of lesson/machines.md.in names that the listings lack:
+    """What the prose of doc/machines.md.in names that the listings lack:
     each name in bold code in a section, in one of the section's listings; each
     name in code that a sentence names for a routine, in that routine's
     listing of each of the section's targets; and in the introduction, before
@@ -294,12 +294,12 @@ def prose_problems(template, listings):
             for named in dict.fromkeys(re.findall(r"\*\*`([^`]+)`\*\*", text)):
                 lacking = [target for target in shown if not names(listings[target], named)]
                 if lacking:
-                    problems.append(f"lesson/machines.md.in names `{named}` in {where}, which the listing of "
+                    problems.append(f"doc/machines.md.in names `{named}` in {where}, which the listing of "
                                     f"{' and '.join(lacking)} lacks")
         for routine, named in named_for_routines(text):
             lacking = [target for target in shown if not names(routine_listing(listings[target], routine), named)]
             if lacking:
-                problems.append(f"lesson/machines.md.in names `{named}` for {routine} in {where}, which "
+                problems.append(f"doc/machines.md.in names `{named}` for {routine} in {where}, which "
                                 f"{routine}'s listing of {' and '.join(lacking)} lacks")
     return problems
 
@@ -311,12 +311,12 @@ def prose(cmake):
     listings = page_listings(page)
     problems = []
     if page != render(template, listings, targets, answers_section(cmake, targets)):
-        problems.append("doc/machines.md is not made from lesson/machines.md.in and its listings: "
-                        "run lesson/listings.py update")
-    problems += [f"doc/machines.md has no listing of {target}: run lesson/listings.py update after its workflow"
+        problems.append("doc/machines.md is not made from doc/machines.md.in and its listings: "
+                        "run test/lesson/listings.py update")
+    problems += [f"doc/machines.md has no listing of {target}: run test/lesson/listings.py update after its workflow"
                  for target in targets if target not in listings]
     for match in SECTION.finditer(template):
-        problems += [f"lesson/machines.md.in: a section shows {target}, which cmake/targets.cmake lacks"
+        problems += [f"doc/machines.md.in: a section shows {target}, which cmake/targets.cmake lacks"
                      for target in match.group(1).split() if target not in targets]
     problems += prose_problems(template, listings)
     if problems:

@@ -3,12 +3,12 @@ leaves it a choice, made from the probe's recorded tables,
 lesson/machines/<target>.txt: each case's answers and the targets that give
 each one, then one line per rule saying which targets follow it, each rule
 read from the recorded cells themselves. listings.py puts it where
-lesson/machines.md.in has the line `<!-- answers of every machine -->`.
+doc/machines.md.in has the line `<!-- answers of every machine -->`.
 """
 
 from pathlib import Path
 
-MACHINES = Path(__file__).resolve().parent / "machines"
+MACHINES = Path(__file__).resolve().parents[2] / "lesson" / "machines"
 MARK = "<!-- answers of every machine -->\n"
 POLSMOS2 = "polsmos2:"
 

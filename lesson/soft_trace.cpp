@@ -1,0 +1,125 @@
+#include "soft_trace.hpp"
+
+#include "soft_multiply.hpp"
+#include "wide_product.hpp"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The 106 bits of a significands' product, as 27 hex digits.
+std::string wide_hex_text(const Wide& value)
+{
+    return hex_text(value.high, 11) + hex_text(value.low, 16);
+}
+
+std::string decimal(int value)
+{
+    std::array<char, 12> digits{};
+    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return std::string(digits.data(), end);
+}
+
+bool is_special(std::uint64_t bits)
+{
+    const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
+    return magnitude == 0 || (magnitude >> 52) == 0x7FF;
+}
+
+} // namespace
+
+std::string hex_text(std::uint64_t value, int digits)
+{
+    std::array<char, 16> text{};
+    char* const end = std::to_chars(text.data(), text.data() + text.size(), value, 16).ptr;
+    const auto length = static_cast<int>(end - text.data());
+    return std::string(static_cast<std::size_t>(digits > length ? digits - length : 0), '0').append(text.data(), end);
+}
+
+std::vector<TraceStep> traced_steps(std::uint64_t first, std::uint64_t second, const SoftTrace& trace)
+{
+    const bool finite = !is_special(first) && !is_special(second);
+    const auto number = [](std::string_view name, auto value) {
+        return TraceVariable{name, decimal(static_cast<int>(value)), false};
+    };
+    const auto wide = [](std::string_view name, std::string text) {
+        return TraceVariable{name, std::move(text), true};
+    };
+    return {
+        {"Signs", true, {number("sign", trace.sign)}, ""},
+        {"Special operands", true, {}, finite ? "none" : "the product is settled here"},
+        {"Exponents", finite, {number("exponent", trace.exponents_added)}, ""},
+        {"Significands multiplied", finite, {wide("product", wide_hex_text(trace.product))}, ""},
+        {"Normalise",
+         finite,
+         {wide("product", wide_hex_text(trace.normalised)), number("exponent", trace.normalised_exponent)},
+         ""},
+        {"Cut", finite, {wide("bits", hex_text(trace.cut, 16))}, ""},
+        {"Below the range",
+         finite,
+         {number("tiny", trace.tiny), wide("bits", hex_text(trace.bits, 16)), number("exponent", trace.exponent)},
+         ""},
+        {"Guard, round and sticky",
+         finite,
+         {wide("kept", hex_text(trace.kept, 14)), number("guard", trace.guard), number("round", trace.round),
+          number("sticky", trace.sticky)},
+         ""},
+        {"Round", finite, {wide("kept", hex_text(trace.rounded, 14)), number("exponent", trace.rounded_exponent)}, ""},
+        {"Above the range", finite, {}, trace.raised.overflow ? "overflow: the product is infinity" : "none"},
+        {"Encode", finite && !trace.raised.overflow, {number("stored_exponent", trace.stored_exponent)}, ""},
+    };
+}
+
+std::string step_key(std::string_view name)
+{
+    std::string key;
+    for (const char character : name) {
+        if (character >= 'A' && character <= 'Z') {
+            key += static_cast<char>(character - 'A' + 'a');
+        } else if (character == ' ') {
+            key += '-';
+        } else if (character != ',') {
+            key += character;
+        }
+    }
+    return key;
+}
+
+std::string exception_names(const Exceptions& raised, char separator)
+{
+    std::string names;
+    for (const auto& [name, is_raised] :
+         {std::pair{"invalid", raised.invalid}, std::pair{"overflow", raised.overflow},
+          std::pair{"underflow", raised.underflow}, std::pair{"inexact", raised.inexact}}) {
+        if (is_raised) {
+            if (!names.empty()) {
+                names += separator;
+            }
+            names += name;
+        }
+    }
+    return names.empty() ? "none" : names;
+}
+
+std::string trace_line(std::uint64_t first, std::uint64_t second, const MachineRules& rules)
+{
+    SoftTrace trace;
+    const std::uint64_t product = soft_polsmos2_traced(first, second, rules, trace);
+    std::string line;
+    for (const TraceStep& step : traced_steps(first, second, trace)) {
+        for (const TraceVariable& variable : step.reached ? step.variables : std::vector<TraceVariable>{}) {
+            line.append(step_key(step.name)).append(".").append(variable.name).append("=").append(variable.value);
+            line += ' ';
+        }
+    }
+    return line.append("result=")
+        .append(hex_text(product, 16))
+        .append(" flags=")
+        .append(rules.reports_exceptions ? exception_names(trace.raised, ',') : "-");
+}

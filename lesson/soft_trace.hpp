@@ -1,0 +1,45 @@
+#pragma once
+
+// soft_polsmos2's steps as text: each step by the name that its comment in
+// soft_multiply.cpp gives it, in its order, with the variables it leaves,
+// written as soft_product --trace prints them. The page's module gives the
+// page the same text, so that the helper and the page show one trace.
+
+#include "soft_multiply.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TraceVariable {
+    std::string_view name;
+    std::string value;
+    bool in_hex; // a wide variable, in as many hex digits as its bits need; else a decimal number
+};
+
+struct TraceStep {
+    std::string_view name;
+    bool reached; // false for a step after the routine has returned
+    std::vector<TraceVariable> variables;
+    std::string_view note; // what a step with no variables found, for the trace's prose
+};
+
+// Every step of soft_polsmos2, for the operands `first` and `second` and the
+// trace that the routine left for them.
+std::vector<TraceStep> traced_steps(std::uint64_t first, std::uint64_t second, const SoftTrace& trace);
+
+// A step's name as a key: "Guard, round and sticky" is guard-round-and-sticky.
+std::string step_key(std::string_view name);
+
+// `value` in `digits` hex digits, padded with zeros.
+std::string hex_text(std::uint64_t value, int digits);
+
+// The names of the exceptions raised, in IEEE 754's order, each after
+// `separator` but the first, or "none".
+std::string exception_names(const Exceptions& raised, char separator);
+
+// One product as soft_product --hex --trace writes it: step-key.variable=value
+// for each variable of each step reached, then result= and flags=, the
+// flags "-" for a machine that reports no exception.
+std::string trace_line(std::uint64_t first, std::uint64_t second, const MachineRules& rules);

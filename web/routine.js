@@ -1,0 +1,88 @@
+// The lesson's routine as the page calls it: the WebAssembly module that
+// module.js holds, compiled from the lesson's own C++ (soft_polsmos2 with
+// every machine's rules and its trace, the model of a hardware multiplier)
+// and the multiply library. This script only passes operands in and reads
+// answers out; every rule is the module's.
+//
+// A classic script, like arithmetic.js: mulshowRoutine.load(moduleHex) gives
+// the routine, in the page and, through require(), in Node.js.
+'use strict';
+
+(function () {
+    const HEX_BYTES = /^(?:[0-9a-f]{2})*$/;
+
+    function bytesOf(hex) {
+        // Stryker disable next-line all: module.js is the build's, and holds hex digits in pairs.
+        if (!HEX_BYTES.test(hex)) {
+            throw new Error('module.js holds no WebAssembly module in hex');
+        }
+        const bytes = new Uint8Array(hex.length / 2);
+        for (let index = 0; index < bytes.length; index += 1) {
+            bytes[index] = parseInt(hex.slice(2 * index, 2 * index + 2), 16);
+        }
+        return bytes;
+    }
+
+    // A step's variables as the module writes them, a wide one as hex text:
+    // as values (a wide one a BigInt), and as the text that the lesson's
+    // trace prints.
+    function stepOf({ name, key, reached, variables }) {
+        const entries = Object.entries(variables);
+        return {
+            name, key, reached,
+            variables: Object.fromEntries(entries.map(([variable, value]) => [variable,
+                typeof value === 'string' ? BigInt('0x' + value) : value])),
+            text: entries.map(([variable, value]) => `${variable}=${value}`).join(' '),
+        };
+    }
+
+    function load(moduleHex) {
+        // The module imports nothing, and is small enough to compile at once.
+        const module = new WebAssembly.Module(bytesOf(moduleHex));
+        const exports = new WebAssembly.Instance(module, {}).exports;
+        exports._initialize();
+        const decoder = new TextDecoder();
+        const answer = (length) => JSON.parse(decoder.decode(new Uint8Array(exports.memory.buffer, exports.answer(),
+            length)));
+
+        // Each machine's rules, named as the table of targets names it, x86-64
+        // first, and x87's: the C++ rules' own fields, a NaN's bits as a BigInt.
+        const machines = answer(exports.machines()).map(({ name, ...rules }) => ({ name, rules: {
+            ...rules,
+            default_nan: BigInt('0x' + rules.default_nan),
+            quieting_clears: BigInt('0x' + rules.quieting_clears),
+            quieting_sets: BigInt('0x' + rules.quieting_sets),
+        } }));
+        const machineIndex = new Map(machines.map(({ name }, index) => [name, index]));
+
+        // soft_polsmos2's product of two doubles' bits (BigInts) under the
+        // rules of the machine `name`: { bits, flags, steps }, the flags an
+        // array of names in IEEE 754's order, or null for a machine that
+        // reports none; every step, reached or not, in the routine's order.
+        function product(name, aBits, bBits) {
+            if (!machineIndex.has(name)) {
+                throw new RangeError(`no machine named ${name}`);
+            }
+            const { bits, flags, steps } = answer(exports.product(machineIndex.get(name), BigInt.asUintN(64, aBits),
+                BigInt.asUintN(64, bBits)));
+            return { bits: BigInt('0x' + bits), flags, steps: steps.map(stepOf) };
+        }
+
+        // Inside the multiplier: the stages of the product of two operands of
+        // `width` bits (2 to 64), as the lesson's multiplier --json prints
+        // them, with where each bit of the array and of each level comes from.
+        const multiplier = (width, a, b) => answer(exports.multiplier(width, BigInt.asUintN(64, a),
+            BigInt.asUintN(64, b)));
+
+        const stepNames = product(machines[0].name, 0n, 0n).steps.map(({ name, key }) => ({ name, key }));
+        return { polsmos: exports.polsmos, polsmos2: exports.polsmos2, machines, stepNames, product, multiplier };
+    }
+
+    const routine = { load };
+    globalThis.mulshowRoutine = routine;
+    // Stryker disable next-line all: how Node.js loads the script, not what it works out.
+    if (typeof module === 'object') {
+        // Stryker disable next-line all: as above.
+        module.exports = routine;
+    }
+}());
