@@ -87,7 +87,7 @@ async function main() {
         console.log(`${path.basename(file).padEnd(14)} ${String(bytes.length).padStart(6)} bytes`);
     }
     console.log(`${'the page'.padEnd(14)} ${String(total).padStart(6)} bytes, ${gzipped} with each file gzipped`);
-    const module = path.join(buildDir, 'web', 'multiply.wasm');
+    const module = path.join(buildDir, 'web', 'module', 'multiply.wasm');
     console.log(`${'multiply.wasm'.padEnd(14)} ${String(fs.statSync(module).size).padStart(6)} bytes` +
         ', embedded in index.html');
 }

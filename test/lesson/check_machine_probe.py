@@ -15,21 +15,15 @@ import os
 import subprocess
 import sys
 
+import machine_tables
+
 
 def answers(text):
     """Each case's answer, by section and case: the product's bits and the
     exceptions, or the line as it stands for the lines that are no case."""
-    section = ""
-    table = {}
-    for line in text.splitlines():
-        words = line.split()
-        if line.endswith(":") or not words:
-            section = line
-            continue
-        if len(words) >= 5 and all(len(word) == 16 for word in words[1:4]):
-            table[(section, words[0])] = " ".join(words[3:])
-        else:
-            table[(section, line)] = line
+    cases, others = machine_tables.read(text)
+    table = {(section, line): line for section, line in others if line.strip()}
+    table.update({(case.section, case.name): case.answer for case in cases})
     return table
 
 

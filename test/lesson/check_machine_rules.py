@@ -16,22 +16,10 @@ import subprocess
 import sys
 import unittest
 
+import machine_tables
+
 MACHINES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lesson", "machines")
 SOFT_PRODUCT = None
-
-
-def sections(text):
-    """The recorded cases by section: {section: [(case, first, second, answer)]}."""
-    table = {}
-    section = None
-    for line in text.splitlines():
-        words = line.split()
-        if line.endswith(":") and not line.startswith("exceptions:"):
-            section = line
-            table[section] = []
-        elif section is not None and len(words) >= 5:
-            table[section].append((words[0], words[1], words[2], " ".join(words[3:])))
-    return table
 
 
 def rules_name(target, section):
@@ -51,12 +39,12 @@ def modelled(name, pairs):
 def differences(target, text):
     """Each recorded cell that the target's rules do not give."""
     problems = []
-    for section, cases in sections(text).items():
-        answers = modelled(rules_name(target, section), [(first, second) for _, first, second, _ in cases])
-        for (case, first, second, recorded), answer in zip(cases, answers, strict=True):
-            if answer != recorded:
-                problems.append(f"{target}: {section} {case} ({first} x {second}): recorded {recorded}, "
-                                f"the rules give {answer}")
+    for section, cases in machine_tables.sections(text).items():
+        answers = modelled(rules_name(target, section), [(case.first, case.second) for case in cases])
+        for case, answer in zip(cases, answers, strict=True):
+            if answer != case.answer:
+                problems.append(f"{target}: {section} {case.name} ({case.first} x {case.second}): recorded "
+                                f"{case.answer}, the rules give {answer}")
     return problems
 
 
@@ -69,7 +57,7 @@ class MachineRulesTest(unittest.TestCase):
             target = os.path.splitext(os.path.basename(path))[0]
             with open(path, encoding="utf-8") as file:
                 text = file.read()
-            self.assertTrue(sections(text), f"{path} records no case")
+            self.assertTrue(machine_tables.sections(text), f"{path} records no case")
             problems += differences(target, text)
         self.assertEqual(problems, [], "\n" + "\n".join(problems))
 

@@ -8,6 +8,8 @@ doc/machines.md.in has the line `<!-- answers of every machine -->`.
 
 from pathlib import Path
 
+import machine_tables
+
 MACHINES = Path(__file__).resolve().parents[2] / "lesson" / "machines"
 MARK = "<!-- answers of every machine -->\n"
 POLSMOS2 = "polsmos2:"
@@ -15,15 +17,8 @@ POLSMOS2 = "polsmos2:"
 
 def read_table(text):
     """{section: {case: (first, second, bits, flags)}} in the order recorded."""
-    table, section = {}, None
-    for line in text.splitlines():
-        words = line.split()
-        if line.endswith(":") and not line.startswith("exceptions:"):
-            section = line
-            table[section] = {}
-        elif section is not None and len(words) >= 5:
-            table[section][words[0]] = (words[1], words[2], words[3], " ".join(words[4:]))
-    return table
+    return {section: {case.name: (case.first, case.second, case.bits, case.flags) for case in cases}
+            for section, cases in machine_tables.sections(text).items()}
 
 
 X87 = "x87"

@@ -12,10 +12,9 @@ const { test } = require('node:test');
 const routine = require('./routine.cjs');
 
 const TOP = path.join(__dirname, '..', '..');
-const script = process.env.MULSHOW_MODULE_SCRIPT || path.join(TOP, 'build', 'web', 'web', 'module.js');
 
 test('the module imports nothing and exports what the page calls', () => {
-    const module = new WebAssembly.Module(Buffer.from(require(script), 'hex'));
+    const module = new WebAssembly.Module(Buffer.from(require(routine.script), 'hex'));
     assert.deepEqual(WebAssembly.Module.imports(module), []);
     const functions = WebAssembly.Module.exports(module).filter((entry) => entry.kind === 'function');
     assert.deepEqual(functions.map((entry) => entry.name).sort(),

@@ -7,6 +7,7 @@ const path = require('node:path');
 const { load } = require('../routine.js');
 
 const script = process.env.MULSHOW_MODULE_SCRIPT
-    || path.join(__dirname, '..', '..', 'build', 'web', 'web', 'module.js');
+    || path.join(__dirname, '..', '..', 'build', 'web', 'web', 'module', 'module.js');
 
-module.exports = load(require(script));
+// The routine, and the path of the script that it was loaded from.
+module.exports = { ...load(require(script)), script };
