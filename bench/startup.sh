@@ -17,6 +17,8 @@
 # Usage: bench/startup.sh [--instructions-only]
 #   --instructions-only  skip the wall-time measurement (quick, for CI)
 set -euo pipefail
+# Its figures read the same in any locale: 1.03, not 1,03.
+export LC_ALL=C
 
 cd "$(dirname "$0")/.."
 # shellcheck source=cmake/scripts/read_list.sh

@@ -58,6 +58,15 @@ constexpr std::array cases{
     Case{"quiet-nan-signalling-nan", 0xfff800000000beef, 0x7ff0000000000001},
     Case{"signalling-nan-signalling-nan", 0x7ff0000000000001, 0xfff000000000beef},
     Case{"signalling-nan-signalling-nan-swapped", 0xfff000000000beef, 0x7ff0000000000001},
+    // Pairs that tell apart the rules for two NaNs: equal fractions of
+    // opposite signs, and a signalling NaN with a larger fraction than the
+    // quiet one.
+    Case{"quiet-nans-equal-fractions", 0xfff8000000000000, 0x7ff8000000000000},
+    Case{"quiet-nans-equal-fractions-swapped", 0x7ff8000000000000, 0xfff8000000000000},
+    Case{"signalling-nans-equal-fractions", 0xfff0000000000001, 0x7ff0000000000001},
+    Case{"signalling-nans-equal-fractions-swapped", 0x7ff0000000000001, 0xfff0000000000001},
+    Case{"quiet-nan-larger-signalling-nan", 0xfff8000000000001, 0x7ff0000000000002},
+    Case{"larger-signalling-nan-quiet-nan", 0x7ff0000000000002, 0xfff8000000000001},
     Case{"quiet-nan-times-infinity", 0x7ff800000000beef, 0x7ff0000000000000},
     Case{"quiet-nan-times-zero", 0x7ff800000000beef, 0x0000000000000000},
     Case{"signalling-nan-times-zero", 0x7ff000000000beef, 0x8000000000000000},
@@ -65,6 +74,8 @@ constexpr std::array cases{
     Case{"zero-times-infinity", 0x0000000000000000, 0x7ff0000000000000},
     Case{"negative-infinity-times-zero", 0xfff0000000000000, 0x0000000000000000},
     Case{"infinity-times-negative-zero", 0x7ff0000000000000, 0x8000000000000000},
+    Case{"zero-times-negative-infinity", 0x0000000000000000, 0xfff0000000000000},
+    Case{"negative-zero-times-infinity", 0x8000000000000000, 0x7ff0000000000000},
     Case{"infinity-times-two", 0x7ff0000000000000, 0x4000000000000000},
     Case{"negative-infinity-times-minus-three", 0xfff0000000000000, 0xc008000000000000},
     Case{"infinity-times-infinity", 0x7ff0000000000000, 0xfff0000000000000},

@@ -57,9 +57,20 @@ bool is_nan(std::uint64_t bits)
     return (bits & ~sign_bit) > infinity;
 }
 
-bool is_signalling(std::uint64_t bits, const MachineRules& rules)
+// A NaN quieted as the rules quiet one, or as it is if it is quiet.
+std::uint64_t quieted(std::uint64_t bits, const MachineRules& rules)
 {
-    return is_nan(bits) && ((bits & quiet_bit) != 0) == rules.signalling_when_bit_51_is_set;
+    return is_signalling_nan(bits, rules) ? (bits & ~rules.quieting_clears) | rules.quieting_sets : bits;
+}
+
+// Of two NaNs, the one with the larger fraction, or the positive one where
+// the fractions are equal.
+std::uint64_t larger_fraction(std::uint64_t first, std::uint64_t second)
+{
+    if ((first & fraction_mask) != (second & fraction_mask)) {
+        return (second & fraction_mask) > (first & fraction_mask) ? second : first;
+    }
+    return (first & sign_bit) == 0 ? first : second;
 }
 
 // The NaN that comes out where one operand or both are NaNs.
@@ -70,8 +81,8 @@ std::uint64_t propagated_nan(std::uint64_t first, std::uint64_t second, const Ma
     }
     std::uint64_t chosen = is_nan(first) ? first : second;
     if (is_nan(first) && is_nan(second)) {
-        const bool first_signals = is_signalling(first, rules);
-        const bool second_signals = is_signalling(second, rules);
+        const bool first_signals = is_signalling_nan(first, rules);
+        const bool second_signals = is_signalling_nan(second, rules);
         switch (rules.nan_choice) {
         case NanChoice::first:
             break;
@@ -82,13 +93,15 @@ std::uint64_t propagated_nan(std::uint64_t first, std::uint64_t second, const Ma
             if (first_signals != second_signals) {
                 chosen = first_signals ? second : first;
             } else {
-                // Equal fractions take the first: no recorded case has two.
-                chosen = (second & fraction_mask) > (first & fraction_mask) ? second : first;
+                chosen = larger_fraction(first, second);
             }
+            break;
+        case NanChoice::larger_quieted_fraction:
+            chosen = larger_fraction(quieted(first, rules), quieted(second, rules));
             break;
         }
     }
-    return is_signalling(chosen, rules) ? (chosen & ~rules.quieting_clears) | rules.quieting_sets : chosen;
+    return quieted(chosen, rules);
 }
 
 // The NaN of infinity times zero.
@@ -139,6 +152,11 @@ Wide rounded_to_64_bits(Wide product, int& exponent, bool& inexact, const Machin
 
 } // namespace
 
+bool is_signalling_nan(std::uint64_t bits, const MachineRules& rules)
+{
+    return is_nan(bits) && ((bits & quiet_bit) != 0) == rules.signalling_when_bit_51_is_set;
+}
+
 std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, const MachineRules& rules,
                                    SoftTrace& trace)
 {
@@ -150,7 +168,8 @@ std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, co
 
     // Step: Special operands.
     if (is_nan(first) || is_nan(second)) {
-        raised.invalid = rules.can_raise.invalid && (is_signalling(first, rules) || is_signalling(second, rules));
+        raised.invalid =
+            rules.can_raise.invalid && (is_signalling_nan(first, rules) || is_signalling_nan(second, rules));
         return propagated_nan(first, second, rules);
     }
     const bool has_zero = (first & ~sign_bit) == 0 || (second & ~sign_bit) == 0;
@@ -296,9 +315,11 @@ constexpr MachineRules mips{.default_nan = 0x7FF7FFFFFFFFFFFF,
                             .signalling_when_bit_51_is_set = true,
                             .quieting_clears = bit_51,
                             .quieting_sets = 0};
-// The choice between two NaNs that x87 makes, where the instruction is
-// SSE2's mulsd (linux-i386 builds with -msse2 -mfpmath=sse): qemu-i386's
-// choice, not the processor's, which takes the first natively and under Wine.
+// Of two NaNs, a quiet one first, then the larger fraction, then the positive
+// one, where the instruction is SSE2's mulsd (linux-i386 builds with -msse2
+// -mfpmath=sse): qemu-i386's choice, as it is qemu-sparc64's and
+// qemu-alpha's, not the processor's, which takes the first natively and
+// under Wine.
 constexpr MachineRules i386_under_qemu{.nan_choice = NanChoice::quiet_first_then_larger_fraction};
 
 constexpr std::array every_rules{
@@ -342,8 +363,9 @@ constexpr std::array every_rules{
     NamedRules{"wasm32-wasi", {.reports_exceptions = false, .can_raise = no_exception}},
     // x86-64's x87 unit, which the probe measures natively beside polsmos2,
     // with the precision control at 64 bits, Linux's default for a process:
-    // set to 53 bits, it would round once.
-    NamedRules{"x87", {.nan_choice = NanChoice::quiet_first_then_larger_fraction, .rounds_to_64_bits_first = true}},
+    // set to 53 bits, it would round once. Its loads quiet a signalling NaN,
+    // so its multiply meets two quiet NaNs, and takes the larger fraction.
+    NamedRules{"x87", {.nan_choice = NanChoice::larger_quieted_fraction, .rounds_to_64_bits_first = true}},
 };
 
 } // namespace

@@ -55,9 +55,14 @@ enum class Tininess {
 
 // Which NaN comes out where both operands are NaNs.
 enum class NanChoice {
-    first,                            // the first operand's
-    signalling_first,                 // a signalling one, the first if both are; else the first
-    quiet_first_then_larger_fraction, // a quiet one; if both or neither are, the larger fraction: x87's choice
+    first,            // the first operand's
+    signalling_first, // a signalling one, the first if both are; else the first
+    // A quiet one; if both or neither are, the larger fraction; if the
+    // fractions are equal, the positive one.
+    quiet_first_then_larger_fraction,
+    // Both quieted first, as x87's loads quiet them; then the larger fraction;
+    // if the fractions are equal, the positive one: x87's choice.
+    larger_quieted_fraction,
 };
 
 // Whose sign the NaN of infinity times zero has.
@@ -94,6 +99,9 @@ struct MachineRules {
 // x86-64's rules, with SSE2, on Linux and on Windows: tininess after
 // rounding, the first NaN, the default NaN fff8000000000000.
 inline constexpr MachineRules x86_64_rules{};
+
+// Whether `bits` are a NaN that signals under the rules, by its bit 51.
+bool is_signalling_nan(std::uint64_t bits, const MachineRules& rules);
 
 struct NamedRules {
     const char* name; // a target's name, as in cmake/targets.cmake

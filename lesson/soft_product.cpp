@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -134,62 +135,77 @@ const MachineRules* rules_named(const char* name)
     return rules;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    // The options, in any order; any other argument is an operand.
+struct Options {
     bool hex_lines = false;
     bool traced = false;
     bool flags = false;
     const char* machine = nullptr;
     std::vector<const char*> operands;
+};
+
+// The options, in any order, and the operands, every other argument; or
+// nothing where they make no usage.
+std::optional<Options> options_of(std::span<char*> arguments)
+{
+    Options options;
     bool understood = true;
-    const std::span arguments(argv, static_cast<std::size_t>(argc));
     for (std::size_t index = 1; index < arguments.size(); ++index) {
         const std::string_view argument = arguments[index];
-        bool* const option = argument == "--hex"     ? &hex_lines
-                             : argument == "--trace" ? &traced
-                             : argument == "--flags" ? &flags
+        bool* const option = argument == "--hex"     ? &options.hex_lines
+                             : argument == "--trace" ? &options.traced
+                             : argument == "--flags" ? &options.flags
                                                      : nullptr;
         if (option != nullptr) {
             understood = understood && !*option;
             *option = true;
         } else if (argument == "--machine") {
-            understood = understood && machine == nullptr && index + 1 < arguments.size();
-            machine = index + 1 < arguments.size() ? arguments[++index] : nullptr;
+            understood = understood && options.machine == nullptr && index + 1 < arguments.size();
+            options.machine = index + 1 < arguments.size() ? arguments[++index] : nullptr;
         } else if (argument.starts_with("--")) {
             understood = false;
         } else {
-            operands.push_back(arguments[index]);
+            options.operands.push_back(arguments[index]);
         }
     }
-    understood = understood && (hex_lines ? operands.empty() && !(traced && flags)
-                                          : operands.size() == 2 && !flags && machine == nullptr);
-    if (!understood) {
+    const bool hex_usage = options.operands.empty() && !(options.traced && options.flags);
+    const bool operands_usage = options.operands.size() == 2 && !options.flags && options.machine == nullptr;
+    if (!understood || !(options.hex_lines ? hex_usage : operands_usage)) {
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<Options> options = options_of(std::span(argv, static_cast<std::size_t>(argc)));
+    if (!options) {
         std::fprintf(stderr, "%s", usage);
         return 2;
     }
-    if (hex_lines) {
-        const MachineRules* rules = machine != nullptr ? rules_named(machine) : &x86_64_rules;
+    if (options->hex_lines) {
+        const MachineRules* rules = options->machine != nullptr ? rules_named(options->machine) : &x86_64_rules;
         if (rules == nullptr) {
             return 2;
         }
-        const HexOutput output = traced ? HexOutput::trace : flags ? HexOutput::flags : HexOutput::product;
+        const HexOutput output = options->traced  ? HexOutput::trace
+                                 : options->flags ? HexOutput::flags
+                                                  : HexOutput::product;
         return multiply_hex_lines(output, *rules);
     }
-    const double first = read_operand("soft_product", operands[0]);
-    const double second = read_operand("soft_product", operands[1]);
-    if (traced) {
+    const double first = read_operand("soft_product", options->operands[0]);
+    const double second = read_operand("soft_product", options->operands[1]);
+    if (options->traced) {
         print_trace(first, second);
         return 0;
     }
     const std::uint64_t soft = soft_polsmos2(bits_of(first), bits_of(second));
-    const std::uint64_t machine_product = bits_of(polsmos2(first, second));
+    const std::uint64_t machine = bits_of(polsmos2(first, second));
     show("first", bits_of(first));
     show("second", bits_of(second));
     show("soft_polsmos2", soft);
-    show("polsmos2", machine_product);
-    std::printf("%s\n", soft == machine_product ? "the same bits" : "different bits");
+    show("polsmos2", machine);
+    std::printf("%s\n", soft == machine ? "the same bits" : "different bits");
     return 0;
 }

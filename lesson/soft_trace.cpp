@@ -23,7 +23,7 @@ std::string decimal(int value)
 {
     std::array<char, 12> digits{};
     char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    return std::string(digits.data(), end);
+    return {digits.data(), end};
 }
 
 bool is_special(std::uint64_t bits)

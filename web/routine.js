@@ -56,16 +56,17 @@
         const machineIndex = new Map(machines.map(({ name }, index) => [name, index]));
 
         // soft_polsmos2's product of two doubles' bits (BigInts) under the
-        // rules of the machine `name`: { bits, flags, steps }, the flags an
-        // array of names in IEEE 754's order, or null for a machine that
-        // reports none; every step, reached or not, in the routine's order.
+        // rules of the machine `name`: { bits, signalling, flags, steps },
+        // whether each operand signals by those rules, the flags an array of
+        // names in IEEE 754's order, or null for a machine that reports none;
+        // every step, reached or not, in the routine's order.
         function product(name, aBits, bBits) {
             if (!machineIndex.has(name)) {
                 throw new RangeError(`no machine named ${name}`);
             }
-            const { bits, flags, steps } = answer(exports.product(machineIndex.get(name), BigInt.asUintN(64, aBits),
-                BigInt.asUintN(64, bBits)));
-            return { bits: BigInt('0x' + bits), flags, steps: steps.map(stepOf) };
+            const { bits, signalling, flags, steps } = answer(exports.product(machineIndex.get(name),
+                BigInt.asUintN(64, aBits), BigInt.asUintN(64, bBits)));
+            return { bits: BigInt('0x' + bits), signalling, flags, steps: steps.map(stepOf) };
         }
 
         // Inside the multiplier: the stages of the product of two operands of

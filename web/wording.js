@@ -265,8 +265,9 @@
     function x87Text(facts, slots = []) {
         const { x87, steps } = facts;
         if (x87.value.kind === 'nan' && !x87.same) {
-            return 'x87 has nothing to round here, but of two NaN operands it takes the quiet one, or else the one ' +
-                `with the larger fraction: it ${slot(slots, 'x87', 'another NaN', 'gives another NaN')} than polsmos2.`;
+            return 'x87 has nothing to round here, but its loads quiet both NaN operands, and it takes the one with ' +
+                'the larger fraction, or else the positive one: it ' +
+                `${slot(slots, 'x87', 'another NaN', 'gives another NaN')} than polsmos2.`;
         }
         if (steps === null || steps.p === 0n || x87.extended.kind !== 'finite') {
             return `x87 has nothing to round here: it ${slot(slots, 'x87', 'same', 'gives the same')} as polsmos2.`;
@@ -295,8 +296,8 @@
             return ` x87, rounding twice, ${slot(slots, 'x87', 'same', 'gives the same')}.`;
         }
         if (x87.value.kind === 'nan') {
-            return ` x87 gives ${slot(slots, 'x87', 'another NaN', 'another NaN')}: of two NaN operands it takes ` +
-                'the quiet one, or else the one with the larger fraction.';
+            return ` x87 gives ${slot(slots, 'x87', 'another NaN', 'another NaN')}: its loads quiet both NaN ` +
+                'operands, and it takes the one with the larger fraction, or else the positive one.';
         }
         const which = x87.value.kind === 'inf' ? slot(slots, 'x87', 'infinity', 'infinity')
             : line.places.x87 === 0 ? `the one ${slot(slots, 'x87', 'below', 'below')}`
@@ -373,12 +374,16 @@
                 sentences.push(`${machine} gives its one default NaN for every NaN result, not the NaN operand: ` +
                     `${gives}.`);
             } else if (rules.signalling_when_bit_51_is_set) {
+                const quieting = answer.signalling.includes(true) ? ', and quiets a signalling one its own way' : '';
                 sentences.push(`${machine} takes a NaN whose first fraction bit is 1 as signalling, and 0 as quiet, ` +
-                    `the other way round from x86-64, and quiets a signalling one its own way: ${gives}.`);
+                    `the other way round from x86-64${quieting}: ${gives}.`);
             } else if (nans.length === 2) {
                 sentences.push(`Of two NaN operands, ${machine} takes ${{
                     'signalling_first': 'a signalling one first, else the first',
-                    'quiet_first_then_larger_fraction': 'a quiet one first, else the one with the larger fraction',
+                    'quiet_first_then_larger_fraction': 'a quiet one first, else the one with the larger fraction, '
+                        + 'else the positive one',
+                    'larger_quieted_fraction': 'the one with the larger fraction once both are quiet, else the '
+                        + 'positive one',
                 }[rules.nan_choice]}, where x86-64 takes the first: ${gives}.`);
             } else {
                 sentences.push(`${machine} ${gives}.`);

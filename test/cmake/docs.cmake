@@ -4,7 +4,8 @@
 # the repository, where they build the programs again as a newcomer would.
 # check_doc_examples.py says how an example is written. What is written from
 # the table of targets (its presets, and its table in doc/targets.md) is
-# checked against cmake/targets.cmake.
+# checked against cmake/targets.cmake, and the start-up budgets that
+# doc/building.md states against bench/startup.sh.
 
 if(CMAKE_CROSSCOMPILING OR NOT CMAKE_HOST_UNIX)
     return()
@@ -30,6 +31,9 @@ endif()
 
 add_test(NAME docs.targets COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/scripts/update_from_targets.py"
                                    --check)
+# The start-up budgets that doc/building.md states are bench/startup.sh's.
+add_test(NAME docs.startup_budgets COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/check_startup_budgets.py"
+                                           "${PROJECT_SOURCE_DIR}")
 
-set_tests_properties(docs.checker docs.manual_page docs.targets PROPERTIES LABELS docs)
+set_tests_properties(docs.checker docs.manual_page docs.targets docs.startup_budgets PROPERTIES LABELS docs)
 endblock()

@@ -22,7 +22,7 @@ endif()
 # run: natively on a million random pairs, under an emulator on a hundred
 # thousand, enough to meet each kind of pair that soft_multiply_check.cpp
 # draws thousands of times.
-add_library(lesson_soft_multiply STATIC "${lesson}/soft_multiply.cpp" "${lesson}/soft_trace.cpp")
+add_library(lesson_soft_multiply STATIC "${lesson}/soft_multiply.cpp")
 target_include_directories(lesson_soft_multiply PUBLIC "${lesson}")
 target_link_libraries(lesson_soft_multiply PRIVATE mulshow::options)
 add_executable(lesson_soft_multiply_check "${lesson}/soft_multiply_check.cpp")
@@ -118,6 +118,8 @@ if(NOT CMAKE_CROSSCOMPILING)
         add_executable(lesson_${helper} "${lesson}/${helper}.cpp")
         target_link_libraries(lesson_${helper} PRIVATE lesson_soft_multiply mulshow::multiply mulshow::options)
     endforeach()
+    # The trace as text, which soft_product prints.
+    target_sources(lesson_soft_product PRIVATE "${lesson}/soft_trace.cpp")
     add_test(NAME lesson.soft_product COMMAND "${Python3_EXECUTABLE}" "${checks}/check_soft_product.py"
                                               "$<TARGET_FILE:lesson_soft_product>")
     # Every machine's rules against every cell that lesson/machines/ records.

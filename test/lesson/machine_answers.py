@@ -144,15 +144,25 @@ def nan_choice(cases):
     if the_default_nan(cases):
         return None
     same = [chosen(cases, case) for case in ("quiet-nan-quiet-nan", "quiet-nan-quiet-nan-swapped")]
+    # The operand that signals, in pairs of a quiet and a signalling NaN:
+    # whose fraction is the smaller, then the larger.
     mixed = [(chosen(cases, case), 0 if signals(cases, cases[case][0]) else 1)
-             for case in ("signalling-nan-quiet-nan", "quiet-nan-signalling-nan")]
+             for case in ("signalling-nan-quiet-nan", "quiet-nan-signalling-nan", "quiet-nan-larger-signalling-nan",
+                          "larger-signalling-nan-quiet-nan")]
+    # Equal fractions: the negative NaN first, then the positive one.
+    positive = [chosen(cases, case) for case in ("quiet-nans-equal-fractions", "quiet-nans-equal-fractions-swapped",
+                                                 "signalling-nans-equal-fractions",
+                                                 "signalling-nans-equal-fractions-swapped")] == [1, 0, 1, 0]
     if same == [0, 0] and all(choice == 0 for choice, _ in mixed):
         return "Of two NaN operands, the first comes out"
     if same == [0, 0] and all(choice == signalling for choice, signalling in mixed):
         return "Of two NaN operands, a signalling one comes out, else the first"
-    if same == [0, 1] and all(choice != signalling for choice, signalling in mixed):
+    if same == [0, 1] and positive and all(choice != signalling for choice, signalling in mixed):
         return ("Of two NaN operands, a quiet one comes out, and of two of a kind the one with the larger fraction, "
-                "as x87 chooses")
+                "and of equal fractions the positive one")
+    if same == [0, 1] and positive and [choice for choice, _ in mixed] == [1, 0, 1, 0]:
+        return ("Of two NaN operands, both quieted, the one with the larger fraction comes out, and of equal "
+                "fractions the positive one, as x87 chooses")
     return None
 
 

@@ -125,6 +125,8 @@ std::string_view nan_choice_name(NanChoice choice)
         return "signalling_first";
     case NanChoice::quiet_first_then_larger_fraction:
         return "quiet_first_then_larger_fraction";
+    case NanChoice::larger_quieted_fraction:
+        return "larger_quieted_fraction";
     case NanChoice::first:
         break;
     }
@@ -243,8 +245,9 @@ __attribute__((export_name("machines"))) std::uint32_t machines()
 }
 
 // soft_polsmos2's product of two doubles' bits under the rules of the
-// machine at `machine` in `machines`: its bits, the exceptions raised (null
-// for a machine that reports none), and every step, each with its name,
+// machine at `machine` in `machines`: its bits, whether each operand is a
+// signalling NaN by its rules, the exceptions raised (null for a machine
+// that reports none), and every step, each with its name,
 // whether it was reached, and its variables, a wide one as hex text and the
 // others as numbers.
 __attribute__((export_name("product"))) std::uint32_t product(std::uint32_t machine, std::uint64_t first,
@@ -256,6 +259,8 @@ __attribute__((export_name("product"))) std::uint32_t product(std::uint32_t mach
     Json json;
     json.open('{');
     json.key("bits").text(hex_text(bits, 16));
+    json.key("signalling").open('[').boolean(is_signalling_nan(first, rules));
+    json.boolean(is_signalling_nan(second, rules)).close(']');
     json.key("flags");
     if (rules.reports_exceptions) {
         write_exceptions(json, trace.raised);

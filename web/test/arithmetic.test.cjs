@@ -226,8 +226,8 @@ test('the routine\'s NaNs and their exceptions', () => {
 });
 
 // The x87 row's NaN against x87's products as this machine measured them
-// (lesson/machines/linux-amd64.txt, its x87 section): of two NaN operands
-// the quiet one, else the larger fraction. The float row keeps x86-64's NaN
+// (lesson/machines/linux-amd64.txt, its x87 section): both NaN operands
+// quieted, the larger fraction, else the positive one. The float row keeps x86-64's NaN
 // but the 29 low fraction bits that a float has no room for.
 test('the x87 and float rows give this machine\'s NaN, sign and payload', () => {
     const recorded = fs.readFileSync(path.join(__dirname, '..', '..', 'lesson', 'machines', 'linux-amd64.txt'), 'utf8');

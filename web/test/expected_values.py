@@ -83,14 +83,14 @@ QUIET_BIT = 1 << 51
 
 def nan_rows(a_bits, b_bits):
     """The x87 and float rows' texts for a NaN product, as this machine makes them. x86-64 returns the
-    first NaN operand quieted, or its own NaN, sign bit set, for infinity times zero; x87 takes, of two NaN
-    operands, the quiet one, or else the one with the larger fraction; a float keeps the fraction's top 23
-    bits of x86-64's NaN."""
+    first NaN operand quieted, or its own NaN, sign bit set, for infinity times zero; x87's loads quiet both
+    NaN operands, and it takes the one with the larger fraction, or else the positive one; a float keeps the
+    fraction's top 23 bits of x86-64's NaN."""
     def is_nan(bits):
         return bits & (2**63 - 1) > 0x7FF << 52
 
     def rank(bits):
-        return (bits & QUIET_BIT) * 2 + (bits & (2**52 - 1))
+        return ((bits | QUIET_BIT) & (2**52 - 1)) * 2 + (1 - (bits >> 63))
 
     def text(bits):
         return f"{'-' if bits >> 63 else ''}nan, bits {bits:016x}"

@@ -46,6 +46,9 @@ test('a product\'s answer', () => {
     const answer = routine.product('linux-amd64', 0x3ff0000000000001n, 0x4008000000000000n);
     assert.equal(answer.bits, 0x4008000000000002n);
     assert.deepEqual(answer.flags, ['inexact']);
+    assert.deepEqual(answer.signalling, [false, false]);
+    assert.deepEqual(routine.product('linux-hppa', 0x7ff8000000000000n, 0x7ff0000000000001n).signalling,
+        [true, false]);
     const round = answer.steps.find(({ key }) => key === 'guard-round-and-sticky');
     assert.deepEqual(round, { name: 'Guard, round and sticky', key: 'guard-round-and-sticky', reached: true,
         variables: { kept: 0x18000000000001n, guard: 1, round: 0, sticky: 0 },

@@ -322,10 +322,12 @@ describe('every typed slot of the sentences holds', () => {
 });
 
 // Each way a machine differs from x86-64, in one sentence, on operands
-// where the recorded tables show it; and no sentence where it does not.
+// where the recorded tables show it; and no sentence where it does not. An
+// operand is text, or its bits.
 describe('how a machine differs from x86-64', () => {
+    const bitsOf = (operand) => (typeof operand === 'bigint' ? operand : parseReal(operand).bits);
     const differences = (name, a, b) => {
-        const facts = factsOfText(a, b);
+        const facts = realFacts(bitsOf(a), bitsOf(b), routine);
         const { rules } = routine.machines.find((machine) => machine.name === name);
         return wording.machineDifferences(name, rules, facts, routine.product(name, facts.a.bits, facts.b.bits),
             facts.routine);
@@ -340,6 +342,12 @@ describe('how a machine differs from x86-64', () => {
             ['linux-alpha', '0.1', '3', [/^alpha, built without -mieee-with-inexact, raises no inexact, which x86-64 does\.$/]],
             ['wasm32-wasi', '0.1', '3', [/^wasm32-wasi's C library reports no exceptions/]],
             ['linux-arm64', 'nan(0xbeef)', '-nan(0x123)', []],
+            ['linux-sparc64', '-nan', 'nan', [/^Of two NaN operands, sparc64 takes a quiet one first, else the one with the larger fraction, else the positive one, where x86-64 takes the first: it gives 7ff8000000000000, where x86-64 gives fff8000000000000\.$/]],
+            // Two NaNs that are quiet to PA-RISC, signalling to x86-64: nothing to quiet on PA-RISC.
+            ['linux-hppa', 0xfff4000000000003n, 0x7ff4000000000001n, [/^hppa takes a NaN whose first fraction bit is 1 as signalling, and 0 as quiet, the other way round from x86-64: it gives fff4000000000003, where x86-64 gives fffc000000000003\.$/,
+                /^hppa raises no invalid, which x86-64 does: it takes this NaN as quiet\.$/]],
+            ['linux-hppa', 'nan', '1', [/^hppa takes a NaN .* as quiet, the other way round from x86-64, and quiets a signalling one its own way: it gives 7ff4000000000000, where x86-64 gives 7ff8000000000000\.$/,
+                /^hppa raises invalid, which x86-64 does not: it takes this NaN as signalling\.$/]],
             ['linux-amd64', '1e-200', '1e-200', []],
             ['linux-s390x', '0.1', '3', []],
         ];
