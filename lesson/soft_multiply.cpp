@@ -57,10 +57,15 @@ bool is_nan(std::uint64_t bits)
     return (bits & ~sign_bit) > infinity;
 }
 
+bool is_signalling(std::uint64_t bits, const MachineRules& rules)
+{
+    return is_nan(bits) && ((bits & quiet_bit) != 0) == rules.signalling_when_bit_51_is_set;
+}
+
 // A NaN quieted as the rules quiet one, or as it is if it is quiet.
 std::uint64_t quieted(std::uint64_t bits, const MachineRules& rules)
 {
-    return is_signalling_nan(bits, rules) ? (bits & ~rules.quieting_clears) | rules.quieting_sets : bits;
+    return is_signalling(bits, rules) ? (bits & ~rules.quieting_clears) | rules.quieting_sets : bits;
 }
 
 // Of two NaNs, the one with the larger fraction, or the positive one where
@@ -81,8 +86,8 @@ std::uint64_t propagated_nan(std::uint64_t first, std::uint64_t second, const Ma
     }
     std::uint64_t chosen = is_nan(first) ? first : second;
     if (is_nan(first) && is_nan(second)) {
-        const bool first_signals = is_signalling_nan(first, rules);
-        const bool second_signals = is_signalling_nan(second, rules);
+        const bool first_signals = is_signalling(first, rules);
+        const bool second_signals = is_signalling(second, rules);
         switch (rules.nan_choice) {
         case NanChoice::first:
             break;
@@ -154,7 +159,7 @@ Wide rounded_to_64_bits(Wide product, int& exponent, bool& inexact, const Machin
 
 bool is_signalling_nan(std::uint64_t bits, const MachineRules& rules)
 {
-    return is_nan(bits) && ((bits & quiet_bit) != 0) == rules.signalling_when_bit_51_is_set;
+    return is_signalling(bits, rules);
 }
 
 std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, const MachineRules& rules,
@@ -168,8 +173,7 @@ std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, co
 
     // Step: Special operands.
     if (is_nan(first) || is_nan(second)) {
-        raised.invalid =
-            rules.can_raise.invalid && (is_signalling_nan(first, rules) || is_signalling_nan(second, rules));
+        raised.invalid = rules.can_raise.invalid && (is_signalling(first, rules) || is_signalling(second, rules));
         return propagated_nan(first, second, rules);
     }
     const bool has_zero = (first & ~sign_bit) == 0 || (second & ~sign_bit) == 0;

@@ -581,7 +581,8 @@
     //                   around it; null for a product that does not round
     //   roundingCase    the same, but null for an infinite or NaN result
     //   direction       none, towards zero or away from zero
-    //   carry           none, into one more bit, or out of the 53 bits
+    //   carry           none, into one more bit, out of the 53 bits, or a
+    //                   first bit (nothing was kept, and 1 is added)
     //   overflow        none, before rounding (the exact product is 2^1024
     //                   or more) or after rounding (rounding reaches 2^1024)
     //   belowNormal     the exact product is not 0 and below 2^-1022: tiny
@@ -634,7 +635,8 @@
             facts.direction = facts.gapCase === null || facts.gapCase === 'exact' ? 'none'
                 : steps.up ? 'away from zero' : 'towards zero';
             facts.carry = facts.direction !== 'away from zero' || bitLength(steps.rounded) === keptBits ? 'none'
-                : keptBits === DOUBLE.precision ? 'out of the 53 bits' : 'into one more bit';
+                : keptBits === DOUBLE.precision ? 'out of the 53 bits'
+                    : keptBits === 0 ? 'a first bit' : 'into one more bit';
             facts.belowNormal = nonzero && steps.top < DOUBLE.emin;
             facts.tinyAfterRounding = nonzero && tinyAfterRounding(exact);
         }
@@ -652,11 +654,16 @@
     }
 
     // The integer product's facts: the exact product of two 32-bit integers,
-    // what keeping its low 32 bits gives, and how many times 2^32 that took off.
+    // what keeping its low 32 bits gives, and how many times 2^32 lie between
+    // the two (wraps): those that keeping the low 32 bits takes off (dropped),
+    // and one more where bit 31 is 1 (signBit), which two's complement reads
+    // as -2^31, not 2^31.
     function integerFacts(i, j) {
         const exact = i * j;
         const product = BigInt.asIntN(32, exact);
-        return { i, j, exact, product, unsigned: BigInt.asUintN(32, product), wraps: (exact - product) / 2n ** 32n };
+        const unsigned = BigInt.asUintN(32, product);
+        return { i, j, exact, product, unsigned, wraps: (exact - product) / 2n ** 32n,
+            dropped: (exact - unsigned) / 2n ** 32n, signBit: unsigned >> 31n === 1n };
     }
 
     // The sticky bit from the operands' trailing zeros, with no product

@@ -128,9 +128,16 @@
         if (steps.p === 0n) {
             return '';
         }
+        const keeps = 'The routine keeps those 53 bits and the first 11 below the cut, in 64, their last bit 1 if ' +
+            'any bit further down is 1.';
+        if (facts.belowNormal) {
+            return `The routine first cuts 53 significant bits from that first 1, down to 2^${steps.top - 52}, as ` +
+                'for a normal double: | in the normalised form marks that cut. No double has a bit below ' +
+                '2^-1074, so the step below the range moves the cut up to 2^-1074, where | stands in the ' +
+                `significands' product. ${keeps}`;
+        }
         return `A double keeps 53 significant bits from that first 1, down to 2^${steps.top - 52}: | marks that ` +
-            'cut. The routine keeps those 53 bits and the first 11 below the cut, in 64, their last bit 1 if any ' +
-            'bit further down is 1.';
+            `cut. ${keeps}`;
     }
 
     // Round: what the guard, round and sticky bits decide.
@@ -159,6 +166,8 @@
             'out of the 53 bits': ' Adding 1 carries out of the 53 bits: the significand becomes 10.000…0, ' +
                 `renormalised to 1.000…0, and the exponent goes from ${steps.top} to ${steps.top + 1}.`,
             'into one more bit': ' Adding 1 carries into the next place: one more significant bit.',
+            'a first bit': ' The kept bits were all 0: adding 1 gives the first significant bit, 2^-1074, with ' +
+                'nothing to carry.',
         }[facts.carry];
         const reach = facts.overflow === 'after rounding'
             ? ` That reaches 2^1024: it overflows, to ${slot(slots, 'kind', 'infinity', 'infinity')}.`
@@ -272,7 +281,8 @@
         if (steps === null || steps.p === 0n || x87.extended.kind !== 'finite') {
             return `x87 has nothing to round here: it ${slot(slots, 'x87', 'same', 'gives the same')} as polsmos2.`;
         }
-        const where = facts.belowNormal ? `a subnormal double's cut at 2^${steps.quantum}` : 'the double\'s 53 bits';
+        const where = facts.belowNormal ? `the double's cut at 2^${steps.quantum}, where every double below ` +
+            '2^-1022 ends' : 'the double\'s 53 bits';
         // The significand's bits from the double's cut down to its last one:
         // past 64 places, the first are zeros above the significand's first 1.
         const below = x87.leftBelowCut.length;
@@ -293,7 +303,9 @@
     function x87Sentence(facts, slots) {
         const { x87, line } = facts;
         if (x87.same) {
-            return ` x87, rounding twice, ${slot(slots, 'x87', 'same', 'gives the same')}.`;
+            // Rounding twice only where there is a finite product to round.
+            const how = facts.special === null && facts.overflow !== 'before rounding' ? ', rounding twice,' : '';
+            return ` x87${how} ${slot(slots, 'x87', 'same', 'gives the same')}.`;
         }
         if (x87.value.kind === 'nan') {
             return ` x87 gives ${slot(slots, 'x87', 'another NaN', 'another NaN')}: its loads quiet both NaN ` +
@@ -434,9 +446,16 @@
         if (integer.wraps === 0n) {
             return 'The exact product fits in 32 bits: polsmos returns it as it is.';
         }
-        const change = integer.wraps > 0n ? `takes ${integer.wraps} × 2³² off it` : `adds ${-integer.wraps} × 2³² to it`;
-        return `The exact product does not fit in 32 bits: keeping the low 32 bits ${change}, and what is left is ` +
-            'read as a two\'s complement number.';
+        const signBit = 'bit 31 is 1, which two\'s complement reads as −2³¹, not 2³¹';
+        if (integer.dropped === 0n) {
+            return `The exact product fits in the low 32 bits, so keeping them takes nothing off, but its ${signBit}: ` +
+                'that takes 1 × 2³² off it.';
+        }
+        const change = integer.dropped > 0n ? `takes ${integer.dropped} × 2³² off it`
+            : `adds ${-integer.dropped} × 2³² to it`;
+        return `The exact product does not fit in 32 bits: keeping the low 32 bits ${change}` +
+            (integer.signBit ? `, and in what is left ${signBit}, which takes 1 × 2³² more off.`
+                : ', and what is left is read as a two\'s complement number.');
     }
 
     // Inside the multiplier: the title of each stage, from its rows; `stage`

@@ -27,6 +27,9 @@ if(MULSHOW_DOC_TESTS)
                          "${PROJECT_SOURCE_DIR}/${document}")
         set_tests_properties(docs.${document} PROPERTIES LABELS docs)
     endforeach()
+    # The lesson's commands, one after another, take the longest of the
+    # suite: started first, they run beside the rest, not after it.
+    set_tests_properties(docs.LESSON.md PROPERTIES COST 1000)
 endif()
 
 add_test(NAME docs.targets COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/scripts/update_from_targets.py"

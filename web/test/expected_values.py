@@ -385,7 +385,8 @@ def product_facts(a, b):
     doubles around it (exact, below half, tie or above half), as gap_case for any product that rounds and
     as rounding_case for one whose result is finite, the page's #rounding-case; which
     way it rounds (none, towards zero, away from zero); whether it overflows before rounding or only
-    after; whether it lies below the normal range; whether rounding carries into one more bit; and
+    after; whether it lies below the normal range; whether rounding carries into one more bit, or gives the
+    first bit where none was kept; and
     x87's path: what it gives beside polsmos2, the bits that its first rounding leaves below the double's
     cut, and whether that made a tie. A product of a NaN or an infinity has its cause in "special". And
     the exceptions that it raises, in "flags" (see exception_flags)."""
@@ -425,7 +426,8 @@ def product_facts(a, b):
     facts["direction"] = ("none" if rounded == exact else "away from zero" if rounded > exact
                           else "towards zero")
     if rounded > exact and floor_log2(rounded) > floor_log2(exact):
-        facts["carry"] = "into one more bit" if facts["below_normal"] else "out of the 53 bits"
+        facts["carry"] = ("out of the 53 bits" if not facts["below_normal"]
+                          else "a first bit" if rounded == SMALLEST_SUBNORMAL else "into one more bit")
     return facts
 
 

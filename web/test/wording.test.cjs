@@ -139,10 +139,17 @@ describe('the words a learner reads', () => {
         assert.match(wording.rangeText(factsOfText('4.9e-320', '3e10')), /the routine shifts it 4 places right/);
     });
 
-    test('a product that wraps upwards is said to gain multiples of 2³²', () => {
+    // The multiples of 2³² that keeping the low 32 bits takes off, then one
+    // more where bit 31 is 1; an exact product within the low 32 bits loses
+    // nothing to them.
+    test('a product that wraps is said to gain or lose multiples of 2³², and where', () => {
         const table = [
-            [-65536n, 65537n, /adds 1 × 2³² to it/], [65536n, 65536n, /takes 1 × 2³² off it/],
+            [-65536n, 65537n, /adds 2 × 2³² to it, and in what is left bit 31 is 1, .* takes 1 × 2³² more off\.$/],
+            [65536n, 65536n, /takes 1 × 2³² off it, and what is left is read as a two's complement number\.$/],
             [2147483647n, 2147483647n, /takes 1073741823 × 2³² off it/], [22n, 100n, /fits in 32 bits/],
+            [-20n, 34n, /^The exact product fits in 32 bits: polsmos returns it as it is\.$/],
+            [46341n, 46341n, /^The exact product fits in the low 32 bits, so keeping them takes nothing off, but its bit 31 is 1, which two's complement reads as −2³¹, not 2³¹: that takes 1 × 2³² off it\.$/],
+            [-2147483648n, -1n, /fits in the low 32 bits, so keeping them takes nothing off, but its bit 31 is 1/],
         ];
         for (const [i, j, words] of table) {
             assert.match(wording.wrapText(integerFacts(i, j)), words, `${i} × ${j}`);
