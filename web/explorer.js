@@ -433,6 +433,7 @@
     function showBuildNotice() {
         const built = new URL('../build/web/index.html', window.location.href);
         built.search = window.location.search;
+        built.hash = window.location.hash;
         element('built-page').href = built.href;
         element('build-notice').hidden = false;
         document.body.dataset.ready = 'no-module';
@@ -523,6 +524,12 @@
         // as #step-decision:gapCase=tie, opens the page at that element;
         // #multiplier opens the view inside the multiplier on the reals,
         // #multiplier-integer on the integers.
+        // What a link opens stands below the operands, which stay in sight on
+        // a wide screen (explorer.css): by their height, kept as it changes.
+        const operandsHeight = () => document.documentElement.style.setProperty('--operands-height',
+            `${element('real-operands').offsetHeight}px`);
+        operandsHeight();
+        new ResizeObserver(operandsHeight).observe(element('real-operands'));
         const linked = /^#([A-Za-z][\w-]*)/.exec(window.location.hash)?.[1] ?? '';
         const viewOn = { 'multiplier': 'real', 'multiplier-integer': 'integer' }[linked];
         if (viewOn) {

@@ -141,6 +141,24 @@ test('the Tab key reaches every field and button, each operand\'s bits once, and
         assert.equal(await session.page.locator('#j').inputValue(), '101');
     });
 
+// From the top of the page: one Tab to the link to the integers, two to the
+// link to the reals; Enter follows it, and the next Tab is in its first field.
+test('the operands are three Tab presses away, through the skip links', async () => {
+    for (const [presses, field] of [[1, 'i'], [2, 'a']]) {
+        await open(session.page);
+        for (let press = 0; press < presses; press += 1) {
+            await session.page.keyboard.press('Tab');
+        }
+        assert.ok(await session.page.evaluate(() => document.activeElement.matches('a.skip-link')),
+            `Tab ${presses} is on a skip link`);
+        assert.ok(await session.page.locator('a.skip-link:focus').isVisible(), 'the focused skip link shows');
+        await session.page.keyboard.press('Enter');
+        await session.page.keyboard.press('Tab');
+        assert.equal(await session.page.evaluate(() => document.activeElement.id), field,
+            `${presses + 1} Tab presses reach #${field}`);
+    }
+});
+
 test('every link of the page leads to a file shipped beside it, and to the heading it names', async () => {
     await open(session.page);
     const links = await session.page.locator('a[href]').evaluateAll((anchors) => anchors.map((anchor) => anchor.href));

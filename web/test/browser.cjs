@@ -30,9 +30,10 @@ function launch() {
     });
 }
 
-function pageAddress(query) {
+function pageAddress(query, hash = '') {
     const address = pathToFileURL(path.resolve(argument(0, 'the page')));
     address.search = query ? new URLSearchParams(query).toString() : '';
+    address.hash = hash;
     return address.href;
 }
 
@@ -52,9 +53,10 @@ async function newPage(browser, viewport) {
 }
 
 // Opens the page with the given operands in its address (an object, or none
-// for the defaults) and waits until it shows its results.
-async function open(page, query) {
-    await page.goto(pageAddress(query));
+// for the defaults), and a hash if one is given, and waits until it shows
+// its results.
+async function open(page, query, hash) {
+    await page.goto(pageAddress(query, hash));
     await page.waitForSelector('body[data-ready="true"]');
 }
 

@@ -29,6 +29,7 @@ test('opened from the repository, the page gives the command that builds it and 
     const { page, problems } = await newPage(session.browser);
     const address = pathToFileURL(source);
     address.search = '?a=0.1&b=3';
+    address.hash = '#step-round';
     await page.goto(address.href);
     await page.waitForSelector('body[data-ready="no-module"]');
     assert.ok(await page.locator('#build-notice').isVisible(), 'the notice shows');
@@ -36,6 +37,7 @@ test('opened from the repository, the page gives the command that builds it and 
     const built = new URL(await page.locator('#built-page').getAttribute('href'));
     assert.equal(built.pathname, pathToFileURL(path.join(top, 'build', 'web', 'index.html')).pathname);
     assert.equal(built.search, '?a=0.1&b=3', 'the built page opens at the same operands');
+    assert.equal(built.hash, '#step-round', 'and at the same step');
     assert.deepEqual(problems.filter((problem) => !/ERR_FILE_NOT_FOUND/.test(problem)), [],
         'nothing but the missing module.js is a problem');
     assert.equal(problems.length, 1, `module.js alone is missing: ${problems}`);

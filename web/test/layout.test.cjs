@@ -108,6 +108,29 @@ for (const [screen, viewport] of Object.entries(SCREENS)) {
     });
 }
 
+// At 1280 x 800 the operands stay at the top of the screen: what a link
+// opens, a step's heading or the view inside the multiplier with its title
+// and its Next button, stands below them.
+test('on a laptop, no link\'s target is hidden under the operands', async () => {
+    const { page, problems } = await newPage(session.browser, { width: 1280, height: 800 });
+    for (const [hash, below] of [['#step-round', '#step-round > h3'], ['#step-below-the-range', '#step-below-the-range > h3'],
+        ['#step-encode', '#step-encode > h3'], ['#multiplier', '#multiplier > summary'],
+        ['#multiplier', '#multiplier [data-move="1"]']]) {
+        // A new document each time, not a jump within the one before.
+        await page.goto('about:blank');
+        await open(page, { a: '3', b: '1.0000000000000007' }, hash);
+        // The page scrolls to the target once its results show; then it rests.
+        await page.waitForFunction(() => window.scrollY > 0);
+        const form = await page.locator('#real-operands').boundingBox();
+        const target = await page.locator(below).boundingBox();
+        assert.ok(target.y >= form.y + form.height, `${hash}: ${below} at ${target.y}, below the operands' ` +
+            `${form.y + form.height}`);
+        assert.ok(target.y + target.height <= 800, `${hash}: ${below} in sight`);
+    }
+    assertNoProblems(problems);
+    await page.close();
+});
+
 test('on a laptop, the operand and polsmos2\'s result stay in sight while typing, far down the page', async () => {
     const { page, problems } = await newPage(session.browser, SCREENS.laptop);
     await open(page);
