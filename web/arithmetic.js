@@ -558,6 +558,10 @@
     // 2^-1022 once rounded to 53 bits with no bound on its exponent.
     function tinyAfterRounding(exact) {
         const rounded = roundValue({ ...exact, sign: 0 }, UNBOUNDED_DOUBLE, 'nearest');
+        // Either exponent serves: at the larger one, a right shift drops the
+        // rounded product's bits below 2^-1022, or 2^-1022 itself where the
+        // product's last bit is above it, and neither changes the answer.
+        // Stryker disable next-line MethodExpression: as said above.
         const e = Math.min(rounded.e, SMALLEST_NORMAL.e);
         return signed(rounded, e) < signed(SMALLEST_NORMAL, e);
     }
@@ -612,7 +616,8 @@
             a, b, sign: a.sign ^ b.sign, special: specialCause(a, b), exact, result, resultBits,
             resultKind: describeDouble(resultBits).kind, steps: null, gapCase: null, roundingCase: null,
             direction: 'none',
-            carry: 'none', overflow: 'none', belowNormal: false, tinyAfterRounding: false, line: null,
+            carry: 'none', overflow: 'none', belowNormal: false, line: null,
+            tinyAfterRounding: exact.kind === 'finite' && !isZero(exact) && tinyAfterRounding(exact),
             float: toFloat(exactProduct(toFloat(a.value), toFloat(b.value))),
             routine: answer, flags: answer.flags,
         };
@@ -638,7 +643,6 @@
                 : keptBits === DOUBLE.precision ? 'out of the 53 bits'
                     : keptBits === 0 ? 'a first bit' : 'into one more bit';
             facts.belowNormal = nonzero && steps.top < DOUBLE.emin;
-            facts.tinyAfterRounding = nonzero && tinyAfterRounding(exact);
         }
         facts.x87 = x87Facts(exact, result, cut, exactTie);
         // A NaN product of doubles is a NaN product of floats too.

@@ -27,7 +27,9 @@ module.exports = [
         files: ['web/routine.js'],
         languageOptions: {
             sourceType: 'script',
-            globals: { ...globals.es2021, module: 'readonly', WebAssembly: 'readonly', TextDecoder: 'readonly' },
+            globals: {
+                ...globals.es2021, module: 'readonly', WebAssembly: 'readonly', TextDecoder: 'readonly', atob: 'readonly',
+            },
         },
     },
     {
@@ -39,7 +41,7 @@ module.exports = [
             // arithmetic and the sentences; multiplier.js the view inside
             // the multiplier.
             globals: {
-                ...globals.browser, mulshowModuleHex: 'readonly', mulshowRoutine: 'readonly', mulshowArithmetic: 'readonly',
+                ...globals.browser, mulshowModule: 'readonly', mulshowRoutine: 'readonly', mulshowArithmetic: 'readonly',
                 mulshowWording: 'readonly', mulshowMultiplierView: 'readonly',
             },
         },

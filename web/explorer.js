@@ -440,11 +440,11 @@
     }
 
     function start() {
-        if (typeof mulshowModuleHex === 'undefined') {
+        if (typeof mulshowModule === 'undefined') {
             showBuildNotice();
             return;
         }
-        routine = mulshowRoutine.load(mulshowModuleHex);
+        routine = mulshowRoutine.load(mulshowModule);
         const { polsmos, polsmos2 } = routine;
         const update = { a: () => showReals(polsmos2), i: () => showIntegers(polsmos) };
         update.b = update.a;
@@ -526,11 +526,15 @@
         // #multiplier-integer on the integers.
         // What a link opens stands below the operands, which stay in sight on
         // a wide screen (explorer.css): by their height, kept as it changes.
+        // Read at once only for a link's target, since reading it lays out
+        // the page before it is shown.
         const operandsHeight = () => document.documentElement.style.setProperty('--operands-height',
             `${element('real-operands').offsetHeight}px`);
-        operandsHeight();
         new ResizeObserver(operandsHeight).observe(element('real-operands'));
         const linked = /^#([A-Za-z][\w-]*)/.exec(window.location.hash)?.[1] ?? '';
+        if (linked) {
+            operandsHeight();
+        }
         const viewOn = { 'multiplier': 'real', 'multiplier-integer': 'integer' }[linked];
         if (viewOn) {
             multiplierView.open(viewOn);

@@ -38,6 +38,7 @@
         const product = BigInt('0x' + model.product).toString(2).padStart(columns, '0');
         list.push({
             kind: 'final', rows: [...last.rows, product], origins: [...last.origins, 'f'.repeat(columns)],
+            hex: model.product,
         });
         return list;
     }
@@ -204,12 +205,18 @@
             final.textContent = stage.kind === 'final' ? finalText(stage) : '';
         }
 
+        // The product's bits, and its hex digits, as many as the columns
+        // hold, in groups of four from the right, as the lesson's helper
+        // prints hex.
         function finalText(stage) {
             const bits = stage.rows[stage.rows.length - 1];
+            const grouped = (digits) => digits.replace(/\B(?=(?:[0-9a-f]{4})+$)/g, ' ');
+            const hex = stage.hex.padStart(Math.ceil(bits.length / 4), '0');
             if (state.current.below === null) {
-                return `The low 32 columns, polsmos's result: ${bits.slice(32)}.`;
+                return `The low 32 columns, polsmos's result: ${bits.slice(32)}, in hex ${grouped(hex.slice(-8))}.`;
             }
-            return `The ${bits.length}-bit product, which the steps above cut and round: ${bits}.`;
+            return `The ${bits.length}-bit product, which the steps above cut and round: ${bits}, in hex ` +
+                `${grouped(hex)}.`;
         }
 
         view.addEventListener('toggle', () => {

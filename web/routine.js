@@ -4,21 +4,17 @@
 // and the multiply library. This script only passes operands in and reads
 // answers out; every rule is the module's.
 //
-// A classic script, like arithmetic.js: mulshowRoutine.load(moduleHex) gives
+// A classic script, like arithmetic.js: mulshowRoutine.load(moduleText) gives
 // the routine, in the page and, through require(), in Node.js.
 'use strict';
 
 (function () {
-    const HEX_BYTES = /^(?:[0-9a-f]{2})*$/;
-
-    function bytesOf(hex) {
-        // Stryker disable next-line all: module.js is the build's, and holds hex digits in pairs.
-        if (!HEX_BYTES.test(hex)) {
-            throw new Error('module.js holds no WebAssembly module in hex');
-        }
-        const bytes = new Uint8Array(hex.length / 2);
+    // The module's bytes, from the base64 text that module.js holds.
+    function bytesOf(base64) {
+        const text = atob(base64);
+        const bytes = new Uint8Array(text.length);
         for (let index = 0; index < bytes.length; index += 1) {
-            bytes[index] = parseInt(hex.slice(2 * index, 2 * index + 2), 16);
+            bytes[index] = text.charCodeAt(index);
         }
         return bytes;
     }
@@ -36,9 +32,9 @@
         };
     }
 
-    function load(moduleHex) {
+    function load(moduleText) {
         // The module imports nothing, and is small enough to compile at once.
-        const module = new WebAssembly.Module(bytesOf(moduleHex));
+        const module = new WebAssembly.Module(bytesOf(moduleText));
         const exports = new WebAssembly.Instance(module, {}).exports;
         exports._initialize();
         const decoder = new TextDecoder();

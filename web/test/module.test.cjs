@@ -14,7 +14,7 @@ const routine = require('./routine.cjs');
 const TOP = path.join(__dirname, '..', '..');
 
 test('the module imports nothing and exports what the page calls', () => {
-    const module = new WebAssembly.Module(Buffer.from(require(routine.script), 'hex'));
+    const module = new WebAssembly.Module(Buffer.from(require(routine.script), 'base64'));
     assert.deepEqual(WebAssembly.Module.imports(module), []);
     const functions = WebAssembly.Module.exports(module).filter((entry) => entry.kind === 'function');
     assert.deepEqual(functions.map((entry) => entry.name).sort(),

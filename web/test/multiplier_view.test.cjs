@@ -129,6 +129,11 @@ async function stepThrough(query, which, operands) {
     assert.ok(productDots.every((dot) => dot.origin === 'final'), where);
     const bits = productDots.map((dot) => dot.bit).join('');
     assert.equal(bits, (a * b).toString(2).padStart(columns, '0'), `${where}: the final add`);
+    // Its hex beside the bits, in groups of four digits from the right.
+    const hex = (width === 32 ? (a * b) & 0xffffffffn : a * b).toString(16)
+        .padStart(width === 32 ? 8 : Math.ceil(columns / 4), '0').replace(/\B(?=(?:[0-9a-f]{4})+$)/g, ' ');
+    assert.ok((await session.page.locator('#multiplier-final').textContent()).endsWith(`, in hex ${hex}.`),
+        `${where}: the product in hex, ${hex}`);
     assert.equal(await session.page.locator('#multiplier-next').getAttribute('aria-disabled'), 'true');
     // Shift+Tab back to the previous button, and back a stage.
     await session.page.keyboard.press('Shift+Tab');
