@@ -19,6 +19,7 @@ const {
     DOUBLE, X87, decodeDouble, encodeDouble, exactProduct, roundValue, multiplySteps, parseReal, signed, hex64,
 } = require('../arithmetic.js');
 const routine = require('./routine.cjs');
+const { xorshift } = require('./drawn_bits.cjs');
 
 const MAGNITUDE = (1n << 63n) - 1n;
 const INFINITY = 0x7ffn << 52n;
@@ -100,13 +101,7 @@ function departures(aBits, bBits) {
 // Drawn pairs, from a fixed seed: any bits, and products near the ends of
 // the range, near 1 and near ties, and NaNs, infinities and zeros.
 function* drawnPairs(count) {
-    let state = 0x9e3779b97f4a7c15n;
-    const next = () => {
-        state ^= (state << 13n) & 0xffffffffffffffffn;
-        state ^= state >> 7n;
-        state ^= (state << 17n) & 0xffffffffffffffffn;
-        return state;
-    };
+    const next = xorshift(0x9e3779b97f4a7c15n);
     const specials = [0n, 1n << 63n, INFINITY, INFINITY | 1n, INFINITY | (1n << 51n) | 5n, 1n, 0x000fffffffffffffn];
     for (let index = 0; index < count; index += 1) {
         const [a, b] = [next(), next()];

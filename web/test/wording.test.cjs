@@ -14,6 +14,7 @@ const { realFacts, integerFacts, parseReal, stickyFromTrailingZeros } = require(
 const wording = require('../wording.js');
 const { contradictions } = require('./claims.cjs');
 const { oracle } = require('./oracle.cjs');
+const { xorshift } = require('./drawn_bits.cjs');
 const routine = require('./routine.cjs');
 
 const operandBits = (testCase, name) => (testCase[`${name}-hex`] !== undefined
@@ -289,13 +290,7 @@ describe('every typed slot of the sentences holds', () => {
     // Drawn pairs, from a fixed seed: any bits, and products near the ends
     // of the range and near ties.
     function* drawnPairs(count) {
-        let state = 0x2545f4914f6cdd1dn;
-        const next = () => {
-            state ^= (state << 13n) & 0xffffffffffffffffn;
-            state ^= state >> 7n;
-            state ^= (state << 17n) & 0xffffffffffffffffn;
-            return state;
-        };
+        const next = xorshift(0x2545f4914f6cdd1dn);
         for (let index = 0; index < count; index += 1) {
             const [a, b] = [next(), next()];
             const exponents = [[0x3ffn, 0x3ffn], [0x1n, 0x3fen], [0x7fen, 0x400n], [0x200n, 0x1fdn]][index % 4];
