@@ -91,18 +91,27 @@ std::string step_key(std::string_view name)
     return key;
 }
 
-std::string exception_names(const Exceptions& raised, char separator)
+std::vector<std::string_view> raised_exceptions(const Exceptions& raised)
 {
-    std::string names;
+    std::vector<std::string_view> names;
     for (const auto& [name, is_raised] :
          {std::pair{"invalid", raised.invalid}, std::pair{"overflow", raised.overflow},
           std::pair{"underflow", raised.underflow}, std::pair{"inexact", raised.inexact}}) {
         if (is_raised) {
-            if (!names.empty()) {
-                names += separator;
-            }
-            names += name;
+            names.emplace_back(name);
         }
+    }
+    return names;
+}
+
+std::string exception_names(const Exceptions& raised, char separator)
+{
+    std::string names;
+    for (const std::string_view name : raised_exceptions(raised)) {
+        if (!names.empty()) {
+            names += separator;
+        }
+        names += name;
     }
     return names.empty() ? "none" : names;
 }

@@ -35,6 +35,9 @@ std::string step_key(std::string_view name);
 // `value` in `digits` hex digits, padded with zeros.
 std::string hex_text(std::uint64_t value, int digits);
 
+// The names of the exceptions raised, in IEEE 754's order.
+std::vector<std::string_view> raised_exceptions(const Exceptions& raised);
+
 // The names of the exceptions raised, in IEEE 754's order, each after
 // `separator` but the first, or "none".
 std::string exception_names(const Exceptions& raised, char separator);

@@ -129,8 +129,11 @@
     }
 
     const current = { a: null, b: null, i: null, j: null };
-    // The lesson's routine, from the module, once the page has loaded it.
+    // The lesson's routine, from the module, once the page has loaded it, and
+    // the machines to choose from: every target, by its name in the table of
+    // targets, x86-64 first (x87's rules are the x87 row's, not a target's).
     let routine = null;
+    let machineChoices = [];
     // The view inside the multiplier, which works out its product only once opened.
     const multiplierView = mulshowMultiplierView.attach(() => ({
         facts: current.a === null || current.b === null ? null : realFacts(current.a, current.b, routine),
@@ -368,16 +371,12 @@
         }
     }
 
-    // The machines to choose from: every target, by its name in the table
-    // of targets, x86-64 first (x87's rules are the x87 row's, not a target's).
-    const machineChoices = () => routine.machines.filter(({ name }) => name !== 'x87');
-
     // The chosen machine's answer for the operands, written as #real-flags
     // writes the exceptions ("-" for a machine that reports none), and how
     // it differs from x86-64's.
     function showMachine(facts) {
-        const chosen = machineChoices().find(({ name }) => name === element('machine').value);
-        const x86 = machineChoices()[0];
+        const chosen = machineChoices.find(({ name }) => name === element('machine').value);
+        const x86 = machineChoices[0];
         const answer = routine.product(chosen.name, facts.a.bits, facts.b.bits);
         const flags = answer.flags === null ? '-' : answer.flags.join(' ') || 'none';
         show('machine-result', `${hex64(answer.bits)} ${flags}`);
@@ -404,7 +403,7 @@
             setRealBits(name, BigInt('0x' + query.get(`${name}-hex`)));
         });
         // A name that is no target's is left out: the machine stays x86-64.
-        if (machineChoices().some(({ name }) => name === query.get('machine'))) {
+        if (machineChoices.some(({ name }) => name === query.get('machine'))) {
             element('machine').value = query.get('machine');
         }
     }
@@ -419,7 +418,7 @@
                 query.set(name, text);
             }
         });
-        if (element('machine').value !== machineChoices()[0].name) {
+        if (element('machine').value !== machineChoices[0].name) {
             query.set('machine', element('machine').value);
         }
         const address = new URL(window.location.href);
@@ -445,6 +444,7 @@
             return;
         }
         routine = mulshowRoutine.load(mulshowModule);
+        machineChoices = routine.machines.filter(({ name }) => name !== 'x87');
         const { polsmos, polsmos2 } = routine;
         const update = { a: () => showReals(polsmos2), i: () => showIntegers(polsmos) };
         update.b = update.a;
@@ -459,7 +459,7 @@
             update[name]();
             writeAddress();
         };
-        element('machine').append(...machineChoices().map(({ name }) => new Option(name, name)));
+        element('machine').append(...machineChoices.map(({ name }) => new Option(name, name)));
         readAddress();
         showIntegers(polsmos);
         showReals(polsmos2);

@@ -12,6 +12,8 @@
 #include "soft_multiply.hpp"
 #include "soft_trace.hpp"
 
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -44,7 +46,12 @@ public:
         out.append(separator()).append("\"").append(value).append("\"");
         return *this;
     }
-    Json& number(int value) { return raw(decimal_text(value)); }
+    Json& number(int value)
+    {
+        std::array<char, 12> digits{};
+        char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        return raw(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+    }
     // A number already written in decimal.
     Json& decimal(std::string_view digits) { return raw(digits); }
     Json& boolean(bool value) { return raw(value ? "true" : "false"); }
@@ -83,18 +90,6 @@ private:
         after_key = false;
         return bare ? "" : ",";
     }
-    static std::string decimal_text(int value)
-    {
-        std::string digits;
-        const bool negative = value < 0;
-        auto magnitude = static_cast<unsigned>(negative ? -static_cast<long long>(value) : value);
-        do {
-            digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
-            magnitude /= 10;
-        } while (magnitude != 0);
-        return negative ? "-" + digits : digits;
-    }
-
     std::string out;
     bool first = true;
     bool after_key = false;
@@ -103,12 +98,8 @@ private:
 void write_exceptions(Json& json, const Exceptions& raised)
 {
     json.open('[');
-    for (const auto& [name, is_raised] :
-         {std::pair{"invalid", raised.invalid}, std::pair{"overflow", raised.overflow},
-          std::pair{"underflow", raised.underflow}, std::pair{"inexact", raised.inexact}}) {
-        if (is_raised) {
-            json.text(name);
-        }
+    for (const std::string_view name : raised_exceptions(raised)) {
+        json.text(name);
     }
     json.close(']');
 }
