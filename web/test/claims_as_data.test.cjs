@@ -55,13 +55,54 @@ function denied(claims, facts) {
     });
 }
 
-// Every link of a Markdown text into the page: its operands, the element it
-// names and its claims.
+// Every link of a Markdown text into the page: its text, its operands, the
+// element it names and its claims.
 function linksIntoPage(markdown) {
-    return [...markdown.matchAll(/\]\(web\/index\.html\?([^)#]*)(?:#([^)]*))?\)/g)].map(([link, query, fragment]) => {
-        const [id, claims] = (fragment ?? '').split(':');
-        return { link, operands: Object.fromEntries(new URLSearchParams(query)), id, claims: claims?.split(',') ?? [] };
-    });
+    return [...markdown.matchAll(/\[([^\]]*)\]\(web\/index\.html\?([^)#]*)(?:#([^)]*))?\)/g)].map(
+        ([link, text, query, fragment]) => {
+            const [id, claims] = (fragment ?? '').split(':');
+            return {
+                link, text: text.replace(/\s+/g, ' '), operands: Object.fromEntries(new URLSearchParams(query)), id,
+                claims: claims?.split(',') ?? [],
+            };
+        });
+}
+
+// The machines that a text names, by a machine's name or by the
+// architecture in it: arm64 names linux-arm64.
+function machinesNamed(text) {
+    const named = (word) => new RegExp(`(^|[^\\w-])${word}(?![\\w-])`).test(text);
+    return routine.machines.map(({ name }) => name).filter((name) => named(name) || named(name.replace(/^linux-/, '')));
+}
+
+// Where a link's text says other than what the link opens: the operands of
+// a product it writes out (−20 × 34), a machine it names, which the link must
+// choose or claim a fact of (x87.same), a machine the link chooses without
+// naming it, and a step it names by its title, which the link must open.
+function textMismatches({ text, operands, id, claims }) {
+    const found = [];
+    const product = /(−?[\d.e+]+) × (−?[\d.e+]+)/.exec(text);
+    if (product) {
+        const written = product.slice(1).map((operand) => operand.replace('−', '-'));
+        const opened = [operands.i ?? operands.a, operands.j ?? operands.b];
+        if (written.join() !== opened.join()) {
+            found.push(`"${text}" opens ${opened.join(' × ')}`);
+        }
+    }
+    const named = machinesNamed(text);
+    for (const machine of named.filter((name) => name !== operands.machine)) {
+        if (!claims.some((claim) => claim.startsWith(`${machine}.`))) {
+            found.push(`"${text}" names ${machine}, but the link opens ${operands.machine ?? 'no machine'}`);
+        }
+    }
+    if (operands.machine && !named.includes(operands.machine)) {
+        found.push(`"${text}" opens ${operands.machine} without naming it`);
+    }
+    const step = routine.stepNames.find(({ name }) => name === text);
+    if (step && id !== `step-${step.key}`) {
+        found.push(`"${text}" names the step ${step.name}, but the link opens #${id}`);
+    }
+    return found;
 }
 
 // Every claim a named example's note marks, with the word that states it.
@@ -82,6 +123,10 @@ describe('each link of the lesson into the page', () => {
             assert.ok(id && PAGE.includes(`id="${id}"`), `${link} names an element of web/index.html`);
             assert.ok(claims.length > 0, `${link} says what the page shows there`);
         }
+    });
+
+    test('each link\'s text names what the link opens: its operands, its machine, its step', () => {
+        assert.deepEqual(links.flatMap(textMismatches), []);
     });
 
     test('what each link claims, the facts of its operands hold', () => {
@@ -119,11 +164,31 @@ describe('the checks themselves', () => {
         assert.deepEqual(denied(['flags=inexact', 'line.chosen=above'], factsOf({ a: '0.1', b: '3' })), []);
     });
 
+    test('a link\'s text that names other operands, another machine or another step is found', () => {
+        const link = (text, query, fragment) => linksIntoPage(`[${text}](web/index.html?${query}#${fragment})`)[0];
+        const cases = [
+            [link('−20 × 34', 'i=-20&j=34', 'x:wraps=0'), []],
+            [link('−20 ×\n34', 'i=20&j=34', 'x:wraps=0'), ['"−20 × 34" opens 20 × 34']],
+            [link('the first case on arm64', 'a=1&b=2&machine=linux-arm64', 'x:y=1'), []],
+            [link('the first case on arm64', 'a=1&b=2&machine=linux-riscv64', 'x:y=1'), [
+                '"the first case on arm64" names linux-arm64, but the link opens linux-riscv64',
+                '"the first case on arm64" opens linux-riscv64 without naming it']],
+            [link('x87\'s double rounding', 'a=1&b=2', 'multiplier:x87.same=false'), []],
+            [link('x87\'s double rounding', 'a=1&b=2', 'multiplier:steps.sticky=1'), [
+                '"x87\'s double rounding" names x87, but the link opens no machine']],
+            [link('Cut', 'a=1&b=2', 'step-cut:y=1'), []],
+            [link('Cut', 'a=1&b=2', 'step-round:y=1'), ['"Cut" names the step Cut, but the link opens #step-round']],
+        ];
+        for (const [found, expected] of cases) {
+            assert.deepEqual(textMismatches(found), expected, found.link);
+        }
+    });
+
     test('links and marked words are read as written', () => {
-        assert.deepEqual(linksIntoPage('[x](web/index.html?i=2&j=3#int-wrap-note:wraps=0,sign=0) [y](web/index.html?a=1)'), [
-            { link: '](web/index.html?i=2&j=3#int-wrap-note:wraps=0,sign=0)', operands: { i: '2', j: '3' },
+        assert.deepEqual(linksIntoPage('[x](web/index.html?i=2&j=3#int-wrap-note:wraps=0,sign=0) [y\n z](web/index.html?a=1)'), [
+            { link: '[x](web/index.html?i=2&j=3#int-wrap-note:wraps=0,sign=0)', text: 'x', operands: { i: '2', j: '3' },
                 id: 'int-wrap-note', claims: ['wraps=0', 'sign=0'] },
-            { link: '](web/index.html?a=1)', operands: { a: '1' }, id: '', claims: [] }]);
+            { link: '[y\n z](web/index.html?a=1)', text: 'y z', operands: { a: '1' }, id: '', claims: [] }]);
         assert.deepEqual(exampleClaims('<li><button id="example-t" type="button" data-a="0.1" data-b="3">t</button>\n' +
             '<span>the <span data-claim="gapCase=tie">tie</span> goes up</span></li>'),
         [{ id: 'example-t', operands: { a: '0.1', b: '3' }, claims: [{ claim: 'gapCase=tie', word: 'tie' }] }]);
