@@ -11,6 +11,19 @@ block(SCOPE_FOR VARIABLES)
 set(lesson "${PROJECT_SOURCE_DIR}/lesson")
 set(checks "${PROJECT_SOURCE_DIR}/test/lesson")
 
+# The pairs that each proof draws, as LESSON.md states them (docs.lesson_numbers
+# checks that it does): soft_polsmos2 against polsmos2 natively and under an
+# emulator; the multiplier's 16-bit proof, its 53- and 32-bit ones in the test
+# preset, under an emulator or in the other optimized builds, and in a build
+# that is not optimized, or sanitized, which takes up to a hundred times as
+# long.
+set(pairs_soft_multiply_native 1000000)
+set(pairs_soft_multiply_emulated 100000)
+set(pairs_multiplier_16 1000000)
+set(pairs_multiplier_full 100000)
+set(pairs_multiplier_emulated 3000)
+set(pairs_multiplier_unoptimized 300)
+
 if(TARGET lesson_double_bits AND TARGET lesson_int_bits)
     add_test(NAME lesson.helpers COMMAND "${Python3_EXECUTABLE}" "${checks}/check_helpers.py"
                                          "$<TARGET_FILE:lesson_double_bits>" "$<TARGET_FILE:lesson_int_bits>")
@@ -19,18 +32,17 @@ endif()
 
 # soft_polsmos2, integer operations only, under this target's rules, against
 # this target's own polsmos2 and fetestexcept, run as the target's programs
-# run: natively on a million random pairs, under an emulator on a hundred
-# thousand, enough to meet each kind of pair that soft_multiply_check.cpp
-# draws thousands of times.
+# run, on random pairs: under an emulator on fewer, still enough to meet each
+# kind of pair that soft_multiply_check.cpp draws thousands of times.
 add_library(lesson_soft_multiply STATIC "${lesson}/soft_multiply.cpp")
 target_include_directories(lesson_soft_multiply PUBLIC "${lesson}")
 target_link_libraries(lesson_soft_multiply PRIVATE mulshow::options)
 add_executable(lesson_soft_multiply_check "${lesson}/soft_multiply_check.cpp")
 target_link_libraries(lesson_soft_multiply_check PRIVATE lesson_soft_multiply mulshow::multiply mulshow::options)
 if(can_run)
-    set(pairs 1000000)
+    set(pairs ${pairs_soft_multiply_native})
     if(CMAKE_CROSSCOMPILING)
-        set(pairs 100000)
+        set(pairs ${pairs_soft_multiply_emulated})
     endif()
     if(this_target)
         # This target's rules: its bits, NaNs included, and the exceptions
@@ -69,12 +81,10 @@ endif()
 # The model of a hardware multiplier, lesson/multiplier.cpp, proven level by
 # level against multiplied's 106 bits and this target's polsmos, run as the
 # target's programs run, one width a test: natively every pair of 8-bit
-# operands (and Dadda's count of adders for every width), a million drawn
-# pairs of 16-bit operands, and 100,000 each of 53-bit significands and 32-bit
-# integers, in the test preset's build; in the other optimized builds, and
-# under an emulator, the 53- and 32-bit proofs alone, on 3,000 pairs each, a
-# second or two; and in a build that is not optimized, or sanitized, which
-# takes up to a hundred times as long, on 300. The helper that draws
+# operands (and Dadda's count of adders for every width), and drawn pairs of
+# 16-bit operands, 53-bit significands and 32-bit integers, in the test
+# preset's build; in the other builds, and under an emulator, the 53- and
+# 32-bit proofs alone, on fewer pairs. The helper that draws
 # it, multiplier, is checked against Python's own model of it
 # (check_multiplier.py); the page runs this model itself, in its module.
 add_library(lesson_multiplier_model STATIC "${lesson}/multiplier.cpp")
@@ -84,16 +94,16 @@ add_executable(lesson_multiplier_check "${lesson}/multiplier_check.cpp")
 target_link_libraries(lesson_multiplier_check PRIVATE lesson_multiplier_model mulshow::multiply mulshow::options)
 if(can_run)
     if(CMAKE_CROSSCOMPILING)
-        set(proofs "53 3000" "32 3000")
+        set(proofs "53 ${pairs_multiplier_emulated}" "32 ${pairs_multiplier_emulated}")
     elseif(MULSHOW_SANITIZE OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
-        set(proofs "53 300" "32 300")
+        set(proofs "53 ${pairs_multiplier_unoptimized}" "32 ${pairs_multiplier_unoptimized}")
     elseif(NOT MULSHOW_DOC_TESTS)
         # The other optimized native builds (Clang's, the static one) run the
         # 53- and 32-bit proofs as an emulator does: the full counts are the
         # test preset's, once.
-        set(proofs "53 3000" "32 3000")
+        set(proofs "53 ${pairs_multiplier_emulated}" "32 ${pairs_multiplier_emulated}")
     else()
-        set(proofs "8" "16 1000000" "53 100000" "32 100000")
+        set(proofs "8" "16 ${pairs_multiplier_16}" "53 ${pairs_multiplier_full}" "32 ${pairs_multiplier_full}")
     endif()
     foreach(proof IN LISTS proofs)
         separate_arguments(proof)
@@ -108,6 +118,16 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME lesson.multiplier_helper COMMAND "${Python3_EXECUTABLE}" "${checks}/check_multiplier.py"
                                                    "$<TARGET_FILE:lesson_multiplier>")
     set_tests_properties(lesson.multiplier_helper PROPERTIES LABELS lesson)
+    if(MULSHOW_DOC_TESTS)
+        # The levels, rows and adders that the lesson states, from the
+        # helper, and the pairs each proof draws, from above.
+        add_test(NAME docs.lesson_numbers
+                 COMMAND "${Python3_EXECUTABLE}" "${checks}/check_lesson_numbers.py" "${PROJECT_SOURCE_DIR}/LESSON.md"
+                         "$<TARGET_FILE:lesson_multiplier>" soft_multiply_native=${pairs_soft_multiply_native}
+                         soft_multiply_emulated=${pairs_soft_multiply_emulated} multiplier_16=${pairs_multiplier_16}
+                         multiplier_full=${pairs_multiplier_full} multiplier_emulated=${pairs_multiplier_emulated})
+        set_tests_properties(docs.lesson_numbers PROPERTIES LABELS docs)
+    endif()
 endif()
 
 # The helper that the lesson builds beside the routine, and its timing; and,
