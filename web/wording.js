@@ -291,13 +291,12 @@
                 : `its ${X87_SIGNIFICAND_BITS} significant bits, all below the cut, the first of them ` +
                   `${places(below - X87_SIGNIFICAND_BITS + 1)} below it`;
         const x87Slot = (value, words) => slot(slots, 'x87', value, words);
-        const outcome = x87.same ? `x87 ${x87Slot('same', 'gives the same double')}.`
-            : x87.value.kind === 'inf' ? `so x87 ${x87Slot('infinity', 'overflows to infinity, where polsmos2 does not')}.`
-                : `so x87 ${x87Slot(facts.line.places.x87 === 0 ? 'below' : 'above', 'gives another result')} than ` +
-                  'polsmos2.';
+        const outcome = x87.same ? `${x87Slot('same', 'gives the same double')}.`
+            : x87.value.kind === 'inf' ? `${x87Slot('infinity', 'overflows to infinity, where polsmos2 does not')}.`
+                : `${x87Slot(facts.line.places.x87 === 0 ? 'below' : 'above', 'gives another result')} than polsmos2.`;
         return `x87 rounds the exact product to its 64-bit significand first, which keeps ${left}; then to ` +
             `${where}. ` + (x87.madeTie ? 'The first rounding left exactly half a step, a tie that the exact ' +
-                'product did not have: the second settles it to even, ' : '') + outcome;
+                'product did not have: the second settles it to even, so x87 ' : 'x87 ') + outcome;
     }
 
     function x87Sentence(facts, slots) {

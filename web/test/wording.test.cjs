@@ -95,19 +95,51 @@ describe('the words a learner reads', () => {
             /rounding carries its magnitude to 2\^-1022/);
     });
 
-    test('the exceptions raised, each with its cause', () => {
+    // The fixed sentences, whole: a rewording changes these on purpose.
+    test('the exceptions raised, each with its cause, whole', () => {
+        const inexact = 'Inexact: the result is not the exact product.';
         const table = [
-            ['inf', '0', /^Invalid: infinity times zero has no value\.$/],
-            ['1e308', '10', /^Overflow: .* Inexact: the result is not the exact product\.$/],
-            ['3', '4', /^No exception is raised: the result is the exact product\.$/],
-            ['nan', '2', /^No exception is raised: a quiet NaN operand gives a NaN quietly\.$/],
-            ['-inf', '2', /^No exception is raised: an infinity times a number other than zero is exactly an/],
+            ['inf', '0', 'Invalid: infinity times zero has no value.'],
+            ['1e308', '10', 'Overflow: the product\'s magnitude, rounded to 53 bits, is 2^1024 or more, beyond the largest ' +
+                `double. ${inexact}`],
+            ['1e-200', '1e-200', `Underflow: the product is tiny after rounding and inexact. ${inexact}`],
+            ['0.1', '3', inexact],
+            ['3', '4', 'No exception is raised: the result is the exact product.'],
+            ['nan', '2', 'No exception is raised: a quiet NaN operand gives a NaN quietly.'],
+            ['-inf', '2', 'No exception is raised: an infinity times a number other than zero is exactly an infinity.'],
         ];
         for (const [a, b, words] of table) {
-            assert.match(wording.flagsText(factsOfText(a, b)), words, `${a} × ${b}`);
+            assert.equal(wording.flagsText(factsOfText(a, b)), words, `${a} × ${b}`);
         }
-        assert.match(wording.flagsText(realFacts(0x7ff0000000000001n, 0x3ff0000000000000n, routine)),
-            /^Invalid: a signalling NaN operand\.$/);
+        assert.equal(wording.flagsText(realFacts(0x7ff0000000000001n, 0x3ff0000000000000n, routine)),
+            'Invalid: a signalling NaN operand.');
+    });
+
+    test('x87\'s path, whole', () => {
+        const firstRounding = (kept) => 'x87 rounds the exact product to its 64-bit significand first, which keeps ' +
+            `${kept}; then to the double's 53 bits. `;
+        const madeTie = 'The first rounding left exactly half a step, a tie that the exact product did not have: the ' +
+            'second settles it to even, so x87 ';
+        const table = [
+            ['3', '2', `${firstRounding('11 bits below the cut: 00000000000')}x87 gives the same double.`],
+            ['1.4895342926674515', '1.7680525435438577',
+                `${firstRounding('11 bits below the cut: 10000000000')}${madeTie}gives another result than polsmos2.`],
+            ['1.8284530060910665e+154', '9.831771059325663e+153',
+                `${firstRounding('11 bits below the cut: 10000000000')}${madeTie}overflows to infinity, where polsmos2 ` +
+                'does not.'],
+            ['1.7976931348623157e308', '1.0000000000000002',
+                `${firstRounding('11 bits below the cut: 10000000000')}${madeTie}gives the same double.`],
+            ['1e-200', '1e-200', 'x87 rounds the exact product to its 64-bit significand first, which keeps its 64 ' +
+                'significant bits, all below the cut, the first of them 255 places below it; then to the double\'s ' +
+                'cut at 2^-1074, where every double below 2^-1022 ends. x87 gives the same double.'],
+            ['inf', '0', 'x87 has nothing to round here: it gives the same as polsmos2.'],
+        ];
+        for (const [a, b, words] of table) {
+            assert.equal(wording.x87Text(factsOfText(a, b)), words, `${a} × ${b}`);
+        }
+        assert.equal(wording.x87Text(realFacts(0xfff8000000000001n, 0x7ff0000000000002n, routine)),
+            'x87 has nothing to round here, but its loads quiet both NaN operands, and it takes the one with the ' +
+            'larger fraction, or else the positive one: it gives another NaN than polsmos2.');
     });
 
     test('a learner\'s findings, each on its operands', () => {
@@ -184,14 +216,20 @@ describe('the words a learner reads', () => {
     // The lesson's tie, 3 x 1.0000000000000007: significands 18000000000000
     // and 10000000000003 in hex, 51 and 0 trailing zeros, and 52 bits below
     // the cut, so 50 below the round bit; then one with a 1 below them.
-    test('inside the multiplier: the sticky bit from trailing zeros', () => {
+    test('inside the multiplier: the sticky bit from trailing zeros, whole', () => {
+        const start = (a, b) => `The sticky bit needs none of those columns: the significands end in ${a} and ${b} ` +
+            `zeros, ${a} + ${b} = ${a + b}, and a product ends in as many zeros as its operands together. `;
         const table = [
-            [0x18000000000000n, 0x10000000000003n, 50, /end in 51 and 0 zeros, 51 \+ 0 = 51.*51 is at least the 50 columns .*the sticky bit is 0\.$/],
-            [0x18000000000000n, 0x10000000000002n, 53, /end in 51 and 1 zeros, 51 \+ 1 = 52.*52 is less than the 53 columns .*the sticky bit is 1\.$/],
-            [0x10000000000001n, 0x10000000000001n, 0, /No column lies below the round bit: the sticky bit is 0\.$/],
+            [0x18000000000000n, 0x10000000000003n, 50,
+                `${start(51, 0)}51 is at least the 50 columns below the round bit, so they are all 0: the sticky bit is 0.`],
+            [0x18000000000000n, 0x10000000000002n, 53,
+                `${start(51, 1)}52 is less than the 53 columns below the round bit, so one of them is 1: the sticky ` +
+                'bit is 1.'],
+            [0x10000000000001n, 0x10000000000001n, 0,
+                `${start(0, 0)}No column lies below the round bit: the sticky bit is 0.`],
         ];
         for (const [a, b, place, words] of table) {
-            assert.match(wording.stickyText(stickyFromTrailingZeros(a, b, place), place), words);
+            assert.equal(wording.stickyText(stickyFromTrailingZeros(a, b, place), place), words);
         }
     });
 
