@@ -159,13 +159,28 @@
                 return;
             }
             const key = `${current.width} ${current.a} ${current.b}`;
-            if (key !== state.key) {
+            const another = key !== state.key;
+            if (another) {
                 state.key = key;
                 state.current = current;
                 state.stages = stages(routine().multiplier(current.width, current.a, current.b));
             }
             drawMarks(current);
             drawStage();
+            if (another) {
+                showLine();
+            }
+        }
+
+        // Where the grid is wider than its box, a new product's columns open
+        // scrolled to the cut, or to the line of the low 32 columns, in the
+        // middle of the box; the learner scrolls from there.
+        function showLine() {
+            const box = element('multiplier-scroll');
+            const line = box.querySelector('.marker.cut, .marker.boundary');
+            if (line && box.scrollWidth > box.clientWidth) {
+                box.scrollLeft = line.offsetLeft - box.clientWidth / 2;
+            }
         }
 
         function drawMarks(current) {

@@ -473,7 +473,8 @@
                 'a real multiplier reduces these rows, half as many.';
         }
         if (stage.kind === 'level') {
-            return `${place}level ${stage.level} of Dadda's tree: ${rows} rows, ${stage.full} full ` +
+            return `${place}level ${stage.level} of Dadda's tree over the array's ${width} rows, not Booth's, so that its ` +
+                `adders are Dadda's counts for a ${width} × ${width} array: ${rows} rows, ${stage.full} full ` +
                 `${stage.full === 1 ? 'adder' : 'adders'} and ${stage.half} half ${stage.half === 1 ? 'adder' : 'adders'}.`;
         }
         return `${place}the final add of the last two rows, one carry-propagate adder: the ${2 * width}-bit product, ` +

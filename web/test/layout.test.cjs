@@ -4,7 +4,8 @@
 // 12 px, the number line's included, every button on the phone is a target of
 // 24 x 24 px or more, and on the laptop the result stays in sight while an
 // operand is typed. The view inside the multiplier, 106 columns of dots, at
-// every stage fits the phone and the narrow phone too. A screenshot of each
+// every stage keeps its dots readable on the phone and the narrow phone,
+// scrolling sideways in its own box. A screenshot of each
 // lands in the output folder, to be looked at.
 //
 //   node layout.test.cjs <index.html> <output folder>
@@ -149,7 +150,8 @@ test('on a laptop, the operand and polsmos2\'s result stay in sight while typing
 });
 
 for (const screen of ['narrow', 'phone']) {
-    test(`on a ${screen}, the view inside the multiplier at every stage: no sideways scroll, 24 px targets`, async (t) => {
+    test(`on a ${screen}, the view inside the multiplier at every stage: dots of 8 px columns or more, which scroll ` +
+        'sideways in their own box and not the page, 24 px targets', async (t) => {
         const viewport = SCREENS[screen];
         const { page, problems } = await newPage(session.browser, viewport);
         const pageFile = pathToFileURL(path.resolve(argument(0, 'the page'))).href;
@@ -171,6 +173,17 @@ for (const screen of ['narrow', 'phone']) {
                 await page.locator('#multiplier-next').click();
             }
             const grid = await page.locator('#multiplier-grid').boundingBox();
+            const columns = Number(await page.locator('#multiplier-grid').evaluate(
+                (node) => node.style.getPropertyValue('--columns')));
+            assert.ok(grid.width / columns >= 8, `${hash}: ${columns} columns in ${grid.width} px`);
+            const box = await page.locator('#multiplier-scroll').evaluate((node) => [node.scrollWidth, node.clientWidth]);
+            assert.ok(box[0] > box[1] || grid.width <= viewport.width, `${hash}: the grid scrolls in its box`);
+            const inSight = await page.locator('#multiplier-scroll').evaluate((node) => {
+                const line = node.querySelector('.marker.cut, .marker.boundary').getBoundingClientRect();
+                const shown = node.getBoundingClientRect();
+                return line.left >= shown.left && line.right <= shown.right;
+            });
+            assert.ok(inSight, `${hash}: the cut, or the line of the low 32 columns, is in sight`);
             t.diagnostic(`${hash}: ${stages} stages, the grid ${grid.width.toFixed(1)} px wide in a page ` +
                 `${viewport.width} px wide`);
         }

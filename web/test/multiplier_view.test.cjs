@@ -112,7 +112,8 @@ async function stepThrough(query, which, operands) {
         await session.page.keyboard.press(index % 2 === 0 ? 'Space' : 'Enter');
         const shown = await dots();
         const title = await session.page.locator('#multiplier-stage').textContent();
-        assert.match(title, new RegExp(`level ${index + 1} of Dadda's tree: ${level.rows.length} rows, ` +
+        assert.match(title, new RegExp(`level ${index + 1} of Dadda's tree over the array's ${width} rows, not ` +
+            `Booth's, .*: ${level.rows.length} rows, ` +
             `${level.full_adders} full adders? and ${level.half_adders} half adders?\\.`), where);
         assert.equal(checkStage(shown, level.rows, a * b, `${where} level ${index + 1}`), a * b);
         // A full adder leaves one bit fewer; a half adder as many.

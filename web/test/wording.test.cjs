@@ -248,7 +248,7 @@ describe('the words a learner reads', () => {
             [{ kind: 'array', rows: Array(53) }, 0, /^Step 1 of 12: the array, 53 rows of partial products/],
             [{ kind: 'booth', rows: Array(27) }, 1, /^Step 2 of 12: Booth's radix-4 rows, 27 for 53 bits/],
             [{ kind: 'level', level: 9, rows: Array(2), full: 101, half: 1 }, 10,
-                /^Step 11 of 12: level 9 of Dadda's tree: 2 rows, 101 full adders and 1 half adder\.$/],
+                /^Step 11 of 12: level 9 of Dadda's tree over the array's 53 rows, not Booth's, so that its adders are Dadda's counts for a 53 × 53 array: 2 rows, 101 full adders and 1 half adder\.$/],
             [{ kind: 'level', level: 1, rows: Array(42), full: 1, half: 0 }, 2, /42 rows, 1 full adder and 0 half adders\.$/],
             [{ kind: 'final', rows: Array(3) }, 11, /^Step 12 of 12: the final add .* the 106-bit product/],
         ];
