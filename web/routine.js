@@ -9,8 +9,13 @@
 'use strict';
 
 (function () {
-    // The module's bytes, from the base64 text that module.js holds.
+    // The module's bytes, from the base64 text that module.js holds: by the
+    // engine's own decoder where it has one, as Chromium does and Node.js 20
+    // does not, which is much faster than the loop below.
     function bytesOf(base64) {
+        if (typeof Uint8Array.fromBase64 === 'function') {
+            return Uint8Array.fromBase64(base64);
+        }
         const text = atob(base64);
         const bytes = new Uint8Array(text.length);
         for (let index = 0; index < bytes.length; index += 1) {
