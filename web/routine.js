@@ -76,8 +76,16 @@
         const multiplier = (width, a, b) => answer(exports.multiplier(width, BigInt.asUintN(64, a),
             BigInt.asUintN(64, b)));
 
-        const stepNames = product(machines[0].name, 0n, 0n).steps.map(({ name, key }) => ({ name, key }));
-        return { polsmos: exports.polsmos, polsmos2: exports.polsmos2, machines, stepNames, product, multiplier };
+        // The steps' names and keys, in order, from a product's trace: worked
+        // out when first asked for, since the page's start needs none.
+        let stepNames = null;
+        return {
+            polsmos: exports.polsmos, polsmos2: exports.polsmos2, machines, product, multiplier,
+            get stepNames() {
+                stepNames ??= product(machines[0].name, 0n, 0n).steps.map(({ name, key }) => ({ name, key }));
+                return stepNames;
+            },
+        };
     }
 
     const routine = { load };
