@@ -23,6 +23,15 @@ module.exports = [
         languageOptions: { sourceType: 'script', globals: { ...globals.es2021, module: 'readonly' } },
     },
     {
+        // The practice problems, which take the arithmetic from arithmetic.js:
+        // a global in the page, require() in Node.js.
+        files: ['web/practice.js'],
+        languageOptions: {
+            sourceType: 'script',
+            globals: { ...globals.es2021, module: 'readonly', require: 'readonly', mulshowArithmetic: 'readonly' },
+        },
+    },
+    {
         // The routine's script, which loads the module, in the page and in Node.js.
         files: ['web/routine.js'],
         languageOptions: {
@@ -39,10 +48,10 @@ module.exports = [
             // module.js, made by the build, sets the module's bytes;
             // routine.js loads it; arithmetic.js and wording.js the
             // arithmetic and the sentences; multiplier.js the view inside
-            // the multiplier.
+            // the multiplier; practice.js the practice problems.
             globals: {
                 ...globals.browser, mulshowModule: 'readonly', mulshowRoutine: 'readonly', mulshowArithmetic: 'readonly',
-                mulshowWording: 'readonly', mulshowMultiplierView: 'readonly',
+                mulshowWording: 'readonly', mulshowMultiplierView: 'readonly', mulshowPractice: 'readonly',
             },
         },
     },

@@ -17,6 +17,7 @@
     const {
         decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
         rangeText, overflowText, flagsText, x87Text, summaryText, lineEndLabels, machineDifferences, nanNote, wrapText,
+        practiceReason, practiceFlagsOnlyText,
     } = mulshowWording;
 
     const element = (id) => document.getElementById(id);
@@ -421,9 +422,72 @@
         if (element('machine').value !== machineChoices[0].name) {
             query.set('machine', element('machine').value);
         }
+        if (practiceSeed !== null) {
+            query.set('practice', String(practiceSeed));
+        }
         const address = new URL(window.location.href);
         address.search = query.toString();
         window.history.replaceState(null, '', address.href);
+    }
+
+    // Practice (practice.js): the problem of a seed in the reals' fields,
+    // with every figure that gives its answers away hidden (explorer.css)
+    // until the learner checks them. The address keeps the seed.
+    const PRACTICE_FIELDS = ['guard', 'round', 'sticky', 'direction', 'invalid', 'overflow', 'underflow', 'inexact'];
+    const PRACTICE_LABELS = {
+        guard: 'Guard', round: 'Round', sticky: 'Sticky', direction: 'Rounding', invalid: 'Invalid',
+        overflow: 'Overflow', underflow: 'Underflow', inexact: 'Inexact',
+    };
+    let practiceSeed = null;
+
+    function showProblem(seed) {
+        const { a, b } = mulshowPractice.problem(seed);
+        practiceSeed = seed;
+        setRealBits('a', a);
+        setRealBits('b', b);
+        const facts = realFacts(a, b, routine);
+        const asked = mulshowPractice.questions(facts);
+        const bitsAsked = asked.includes('guard');
+        element('practice').hidden = false;
+        element('practice-problem').textContent = `Problem ${seed}: ${element('a').value} × ${element('b').value}, ` +
+            'in the reals\' fields below. ' + (bitsAsked ? 'Say what the bits below the cut are, which way the ' +
+            'significand rounds, and which exceptions are raised; then check.' : practiceFlagsOnlyText(facts));
+        element('practice-product-line').hidden = !bitsAsked;
+        element('practice-product').textContent = bitsAsked ? `${facts.steps.kept}|${facts.steps.dropped}` : '';
+        element('practice-bits').hidden = !bitsAsked;
+        element('practice-form').reset();
+        element('practice-feedback').replaceChildren();
+        document.body.dataset.practice = 'asking';
+    }
+
+    function leavePractice() {
+        if (practiceSeed === null) {
+            return;
+        }
+        practiceSeed = null;
+        element('practice').hidden = true;
+        delete document.body.dataset.practice;
+    }
+
+    // Each answer against the facts, one line each with its reason; then the
+    // page shows every step, from the first that the answers are about.
+    function checkPractice() {
+        const facts = realFacts(current.a, current.b, routine);
+        const given = Object.fromEntries(PRACTICE_FIELDS.map((field) => {
+            const input = element(`predict-${field}`);
+            return [field, field === 'direction' ? input.value
+                : ['guard', 'round', 'sticky'].includes(field) ? Number(input.checked) : input.checked];
+        }));
+        const lines = mulshowPractice.grade(facts, given, practiceReason).map(({ field, correct, reason }) => {
+            const line = document.createElement('li');
+            line.dataset.field = field;
+            line.dataset.correct = String(correct);
+            line.textContent = `${PRACTICE_LABELS[field]}: ${correct ? 'right' : 'wrong'}, ${reason}.`;
+            return line;
+        });
+        element('practice-feedback').replaceChildren(...lines);
+        document.body.dataset.practice = 'revealed';
+        element(lines.length > 4 ? 'step-guard-round-and-sticky' : 'step-exceptions').scrollIntoView();
     }
 
     // A page opened from the repository, not from a build, has no module.js:
@@ -452,6 +516,7 @@
         // Sets an operand from its value: a real's 64 bits, or an integer.
         const setOperand = (name, value) => {
             if (REALS.includes(name)) {
+                leavePractice();
                 setRealBits(name, value);
             } else {
                 element(name).value = value.toString();
@@ -461,8 +526,22 @@
         };
         element('machine').append(...machineChoices.map(({ name }) => new Option(name, name)));
         readAddress();
+        const seed = new URLSearchParams(window.location.search).get('practice');
+        if (/^[1-9]\d{0,14}$/.test(seed ?? '')) {
+            showProblem(Number(seed));
+        }
         showIntegers(polsmos);
         showReals(polsmos2);
+        element('practice-form').addEventListener('submit', (event) => {
+            event.preventDefault();
+            checkPractice();
+        });
+        element('practice-next').addEventListener('click', () => {
+            showProblem(practiceSeed + 1);
+            showReals(polsmos2);
+            writeAddress();
+            element('practice').scrollIntoView();
+        });
         element('machine').addEventListener('change', () => {
             showReals(polsmos2);
             writeAddress();
@@ -482,6 +561,7 @@
                 setOperand(name, BigInt('0x' + text));
                 return;
             }
+            leavePractice();
             readRealField(name);
             showReals(polsmos2);
             writeAddress();
@@ -493,6 +573,9 @@
                 return;
             }
             const named = FIELDS.filter((name) => example.dataset[name] !== undefined);
+            if (named.some((name) => REALS.includes(name))) {
+                leavePractice();
+            }
             named.forEach((name) => {
                 element(name).value = example.dataset[name];
             });

@@ -250,15 +250,32 @@
               'lost below the cut.';
     }
 
-    // The exceptions step: each exception raised, with its cause, or why none is.
-    function flagsText(facts, slots = []) {
-        const causes = {
+    // Why an exception is raised for a product.
+    function flagCause(flag, facts) {
+        return {
             invalid: facts.special === 'infinity times zero' ? 'infinity times zero has no value'
                 : 'a signalling NaN operand',
             overflow: 'the product\'s magnitude, rounded to 53 bits, is 2^1024 or more, beyond the largest double',
             underflow: 'the product is tiny after rounding and inexact',
             inexact: 'the result is not the exact product',
-        };
+        }[flag];
+    }
+
+    // Why an exception is not raised for a product.
+    function flagAbsence(flag, facts) {
+        return {
+            invalid: 'no operand is a signalling NaN, and the product is not infinity times zero',
+            overflow: facts.special === null ? 'the product\'s magnitude, rounded to 53 bits, stays below 2^1024'
+                : 'an infinity or a NaN that comes in is no overflow',
+            underflow: !facts.tinyAfterRounding ? 'the product is not tiny after rounding'
+                : 'the product is tiny after rounding, but exact',
+            inexact: 'the result is the exact product',
+        }[flag];
+    }
+
+    // The exceptions step: each exception raised, with its cause, or why none is.
+    function flagsText(facts, slots = []) {
+        const causes = Object.fromEntries(facts.flags.map((flag) => [flag, flagCause(flag, facts)]));
         if (facts.flags.length === 0) {
             const why = {
                 'NaN operand': 'a quiet NaN operand gives a NaN quietly',
@@ -506,6 +523,52 @@
         return parts.join('; ') + '.';
     }
 
+    // A run of bits, its first three and last two with … between where it
+    // is longer than six.
+    const shortRun = (run) => (run.length > 6 ? `${run.slice(0, 3)}…${run.slice(-2)}` : run);
+
+    // Practice: why each answer about a product is what it is, from its
+    // facts. `field` is guard, round, sticky, direction, or an exception's
+    // name; `answer` is the right one.
+    function practiceReason(field, facts, answer) {
+        const dropped = facts.steps?.dropped ?? '';
+        if (field === 'guard') {
+            return `the first bit below the cut is ${answer}, so guard is ${answer}`;
+        }
+        if (field === 'round') {
+            return dropped.length < 2 ? 'no second bit lies below the cut, so round is 0'
+                : `the second bit below the cut is ${answer}, so round is ${answer}`;
+        }
+        if (field === 'sticky') {
+            return dropped.length < 3 ? 'no bit lies below the round bit, so sticky is 0'
+                : `the bits below the round bit are ${shortRun(dropped.slice(2))}, so sticky is ${answer}`;
+        }
+        if (field === 'direction') {
+            const { guard, round, sticky, kept } = facts.steps;
+            if (guard === 0n) {
+                return 'guard 0: less than half a step, so the kept bits stay as they are';
+            }
+            if (round + sticky > 0n) {
+                return 'guard 1 and round or sticky 1: more than half a step, so the kept bits get one more in the ' +
+                    'last place';
+            }
+            return kept.endsWith('1')
+                ? 'guard 1, round and sticky 0: a tie, and the last kept bit is 1, so one more in the last place ' +
+                  'makes it even'
+                : 'guard 1, round and sticky 0: a tie, and the last kept bit is 0, even, so the kept bits stay';
+        }
+        return answer ? `${field} is raised: ${flagCause(field, facts)}` : `${field} is not raised: ` +
+            flagAbsence(field, facts);
+    }
+
+    // Why a practice problem asks for the exceptions alone.
+    function practiceFlagsOnlyText(facts) {
+        const why = facts.special === null ? 'A zero operand: the product has no first 1'
+            : 'A NaN or an infinity operand: the routine settles the product before any cut';
+        return `${why}, so there is no guard, round or sticky bit and no rounding to predict. Say which exceptions ` +
+            'are raised.';
+    }
+
     // The sticky bit from trailing zeros: `sticky` is what
     // stickyFromTrailingZeros gives for the columns below the round bit,
     // `place` of them.
@@ -537,6 +600,7 @@
         decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
         rangeText, overflowText, flagsText, x87Text, summaryText,
         lineEndLabels, machineDifferences, nanNote, wrapText, multiplierStageTitle, multiplierMarksText, stickyText,
+        flagCause, practiceReason, practiceFlagsOnlyText,
         noSignificandProductText,
     };
     globalThis.mulshowWording = wording;

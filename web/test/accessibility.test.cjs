@@ -16,6 +16,9 @@ const { FIELDS, argument, open, pageForTests } = require('./browser.cjs');
 
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const INPUTS = [...FIELDS, 'a-hex', 'b-hex'];
+// The practice's answers, each a checkbox, in the section that practice=SEED shows.
+const PRACTICE_INPUTS = ['guard', 'round', 'sticky', 'invalid', 'overflow', 'underflow', 'inexact']
+    .map((field) => `predict-${field}`);
 const STEP_BUTTONS = FIELDS.flatMap((field) => [`${field}-prev`, `${field}-next`]);
 
 const session = pageForTests();
@@ -29,13 +32,16 @@ async function violations() {
         .map((node) => node.target.join(' ')).join(', ')})`);
 }
 
-test('axe-core finds no violation: results shown, a tie, a NaN, overflow, and every field rejected', async () => {
-    for (const query of [undefined, { a: '3', b: '1.0000000000000007' }, { a: 'nan', b: '1e999' },
-        { a: '1e300', b: '1e10' }, { a: 'abc', b: '', i: '2147483648', j: 'x' }]) {
-        await open(session.page, query);
-        assert.deepEqual(await violations(), []);
-    }
-});
+test('axe-core finds no violation: results shown, a tie, a NaN, overflow, every field rejected, and practice',
+    async () => {
+        for (const query of [undefined, { a: '3', b: '1.0000000000000007' }, { a: 'nan', b: '1e999' },
+            { a: '1e300', b: '1e10' }, { a: 'abc', b: '', i: '2147483648', j: 'x' }, { practice: '1' }]) {
+            await open(session.page, query);
+            assert.deepEqual(await violations(), []);
+        }
+        await session.page.locator('#predict-check').click();
+        assert.deepEqual(await violations(), [], 'practice, checked');
+    });
 
 test('axe-core finds no violation with the view inside the multiplier open, at each stage and on each product',
     async () => {
@@ -60,7 +66,7 @@ test('every input has one label, every button a name, and the bits one button ea
     await open(session.page);
     const inputs = await session.page.locator('input').evaluateAll((elements) =>
         elements.map((input) => [input.id, [...input.labels].map((label) => label.textContent.trim())]));
-    assert.deepEqual(inputs.map(([id]) => id).sort(), [...INPUTS].sort());
+    assert.deepEqual(inputs.map(([id]) => id).sort(), [...INPUTS, ...PRACTICE_INPUTS].sort());
     for (const [id, labels] of inputs) {
         assert.equal(labels.length, 1, `#${id} has one label`);
         assert.notEqual(labels[0], '', `#${id}'s label has text`);
@@ -90,7 +96,8 @@ test('the Tab key reaches every field and button, each operand\'s bits once, and
     async () => {
         await open(session.page);
         const bitButtons = Object.values(BITS).reduce((sum, width) => sum + width, 0);
-        const controls = await session.page.locator('input, button').count();
+        const controls = await session.page.locator('input, button').evaluateAll((nodes) =>
+            nodes.filter((node) => node.checkVisibility()).length);
         const stops = await session.page.locator('input, button, a[href], summary').evaluateAll((nodes) =>
             nodes.filter((node) => node.checkVisibility()).length);
         const reached = [];

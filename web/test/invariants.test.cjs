@@ -12,7 +12,7 @@ const { test } = require('node:test');
 const routine = require('./routine.cjs');
 
 const WEB = path.join(__dirname, '..');
-const SCRIPTS = ['routine.js', 'arithmetic.js', 'wording.js', 'multiplier.js', 'explorer.js'];
+const SCRIPTS = ['routine.js', 'arithmetic.js', 'wording.js', 'multiplier.js', 'practice.js', 'explorer.js'];
 const read = (name) => fs.readFileSync(path.join(WEB, name), 'utf8');
 
 // A machine's rules live in the lesson's C++ table alone: no page script
@@ -25,7 +25,8 @@ test('the page computes no rule that the routine holds', () => {
     for (const script of SCRIPTS) {
         const text = read(script);
         assert.deepEqual(named.filter((name) => text.includes(`'${name}'`)), [], `${script} names a machine`);
-        const literals = [...text.matchAll(/0x[0-9a-f]{16}n/gi)].map(([literal]) => literal.toLowerCase());
+        // A double's bits with the exponent all ones: an infinity's or a NaN's.
+        const literals = [...text.matchAll(/0x[7f]ff[0-9a-f]{13}n/gi)].map(([literal]) => literal.toLowerCase());
         assert.deepEqual(literals.filter((literal) => literal !== '0x7ff8000000000000n'), [],
             `${script} writes a NaN's bits`);
         // A rule's field is read, never written.

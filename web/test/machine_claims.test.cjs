@@ -201,6 +201,10 @@ const CLAIMS = [
         why: 'the heading of the flags that the module gives for the product',
     },
     {
+        in: 'web/index.html', says: 'The exceptions raised, as x86-64 raises them: check each',
+        holds: [() => rulesOf['linux-amd64'].reports_exceptions],
+    },
+    {
         in: 'README.md',
         says: 'Named examples above its fields set operands that show a tie, x87 rounding otherwise, an overflow by ' +
             'rounding alone, a NaN\'s payload and more, each with a line on what to notice, and the lesson links to the ' +

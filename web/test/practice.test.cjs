@@ -1,0 +1,133 @@
+// Practice (practice.js) in Node.js: the problems that the seeds draw, their
+// classes read from the facts of each product, and each answer graded, with
+// its reason, against the facts; the reasons' words whole (wording.js).
+//
+//   node --test web/test/practice.test.cjs
+'use strict';
+
+const assert = require('node:assert/strict');
+const { describe, test } = require('node:test');
+const practice = require('../practice.js');
+const { realFacts, parseReal } = require('../arithmetic.js');
+const { practiceReason, practiceFlagsOnlyText } = require('../wording.js');
+const routine = require('./routine.cjs');
+
+const factsOf = ({ a, b }) => realFacts(a, b, routine);
+const HARD = ['tie', 'guard without round', 'carry out', 'tiny', 'overflow'];
+const SEEDS = Array.from({ length: 100 }, (_, index) => index + 1);
+
+describe('the problems that seeds 1 to 100 draw', () => {
+    const problems = SEEDS.map((seed) => ({ problem: practice.problem(seed), facts: factsOf(practice.problem(seed)) }));
+
+    test('a seed draws the same problem every time, and the seeds draw different ones', () => {
+        assert.deepEqual(practice.problem(42), practice.problem(42));
+        assert.equal(new Set(problems.map(({ problem }) => `${problem.a} ${problem.b}`)).size, SEEDS.length);
+    });
+
+    test('each problem is of the class it was drawn for, by the facts of its product', () => {
+        for (const { problem, facts } of problems) {
+            assert.ok(practice.classesOf(facts).includes(problem.kind), `seed ${problem.seed}: ${problem.kind}`);
+        }
+    });
+
+    test('at least 60 are hard cases, and every class appears', () => {
+        const classes = problems.map(({ facts }) => practice.classesOf(facts));
+        const hard = classes.filter((list) => list.some((name) => HARD.includes(name))).length;
+        assert.ok(hard >= 60, `${hard} hard problems`);
+        for (const name of [...HARD, 'easy']) {
+            assert.ok(classes.some((list) => list.includes(name)), name);
+        }
+        assert.ok(problems.some(({ facts }) => practice.questions(facts).length === 4),
+            'one problem with a NaN, an infinity or a zero');
+    });
+});
+
+describe('the answers graded against the facts', () => {
+    const withCut = SEEDS.slice(0, 40).map((seed) => factsOf(practice.problem(seed)))
+        .filter((facts) => practice.questions(facts).length === 8);
+    const given = (right, changes = {}) => ({ ...right, ...changes });
+    const flipped = { guard: (bit) => 1 - bit, round: (bit) => 1 - bit, sticky: (bit) => 1 - bit,
+        direction: (way) => (way === 'toward-zero' ? 'away-from-zero' : 'toward-zero'), invalid: (raised) => !raised,
+        overflow: (raised) => !raised, underflow: (raised) => !raised, inexact: (raised) => !raised };
+
+    test('the right answers are all marked right, and each one changed is marked wrong alone', () => {
+        for (const facts of withCut) {
+            const right = practice.rightAnswers(facts);
+            assert.ok(practice.grade(facts, right, practiceReason).every(({ correct }) => correct));
+            for (const field of practice.questions(facts)) {
+                const lines = practice.grade(facts, given(right, { [field]: flipped[field](right[field]) }),
+                    practiceReason);
+                assert.deepEqual(lines.filter(({ correct }) => !correct).map((line) => line.field), [field]);
+            }
+        }
+    });
+
+    test('the right answers are the facts\' bits, the significand\'s rounding and x86-64\'s exceptions', () => {
+        const facts = realFacts(parseReal('3').bits, parseReal('1.0000000000000007').bits, routine);
+        assert.deepEqual(practice.rightAnswers(facts), {
+            guard: 1, round: 0, sticky: 0, direction: 'toward-zero',
+            invalid: false, overflow: false, underflow: false, inexact: true,
+        });
+        const overflow = realFacts(parseReal('1.5').bits, parseReal('1.1984620899082105e+308').bits, routine);
+        assert.equal(practice.rightAnswers(overflow).direction, 'away-from-zero');
+        assert.equal(practice.rightAnswers(overflow).overflow, true);
+    });
+
+    test('a NaN, an infinity or a zero operand asks for the exceptions alone, and says why', () => {
+        const cases = [
+            ['nan', '2', 'A NaN or an infinity operand: the routine settles the product before any cut'],
+            ['inf', '0', 'A NaN or an infinity operand: the routine settles the product before any cut'],
+            ['0', '3', 'A zero operand: the product has no first 1'],
+        ];
+        for (const [a, b, why] of cases) {
+            const facts = realFacts(parseReal(a).bits, parseReal(b).bits, routine);
+            assert.deepEqual(practice.questions(facts), ['invalid', 'overflow', 'underflow', 'inexact'], `${a} × ${b}`);
+            assert.equal(practiceFlagsOnlyText(facts), `${why}, so there is no guard, round or sticky bit and no ` +
+                'rounding to predict. Say which exceptions are raised.');
+        }
+    });
+});
+
+// Each reason, whole, for the facts of a few products: a rewording changes
+// these on purpose.
+describe('each reason, in words built from the facts', () => {
+    const reasons = (a, b) => {
+        const facts = realFacts(parseReal(a).bits, parseReal(b).bits, routine);
+        const right = practice.rightAnswers(facts);
+        return Object.fromEntries(practice.questions(facts).map((field) => [field,
+            practiceReason(field, facts, right[field])]));
+    };
+
+    test('a tie that stays, 3 × 1.0000000000000007', () => {
+        assert.deepEqual(reasons('3', '1.0000000000000007'), {
+            guard: 'the first bit below the cut is 1, so guard is 1',
+            round: 'the second bit below the cut is 0, so round is 0',
+            sticky: 'the bits below the round bit are 000…00, so sticky is 0',
+            direction: 'guard 1, round and sticky 0: a tie, and the last kept bit is 0, even, so the kept bits stay',
+            invalid: 'invalid is not raised: no operand is a signalling NaN, and the product is not infinity times zero',
+            overflow: 'overflow is not raised: the product\'s magnitude, rounded to 53 bits, stays below 2^1024',
+            underflow: 'underflow is not raised: the product is not tiny after rounding',
+            inexact: 'inexact is raised: the result is not the exact product',
+        });
+    });
+
+    test('a tie that goes up to even, 3 × 1.0000000000000002; more than half a step, 0.1 × 0.7', () => {
+        assert.equal(reasons('3', '1.0000000000000002').direction, 'guard 1, round and sticky 0: a tie, and the last ' +
+            'kept bit is 1, so one more in the last place makes it even');
+        const above = reasons('0.1', '0.7');
+        assert.match(above.sticky, /^the bits below the round bit are [01]{3}…[01]{2}, so sticky is 1$/);
+    });
+
+    test('less than half a step, and an exact product', () => {
+        assert.equal(reasons('1.5', '1.5').direction, 'guard 0: less than half a step, so the kept bits stay as they are');
+        assert.equal(reasons('1.5', '1.5').inexact, 'inexact is not raised: the result is the exact product');
+    });
+
+    test('the exceptions of a tiny product and of infinity times zero', () => {
+        assert.deepEqual([reasons('1e-200', '1e-200').underflow, reasons('inf', '0').invalid], [
+            'underflow is raised: the product is tiny after rounding and inexact',
+            'invalid is raised: infinity times zero has no value']);
+        assert.equal(reasons('2.2250738585072014e-308', '0.5').underflow,
+            'underflow is not raised: the product is tiny after rounding, but exact');
+    });
+});

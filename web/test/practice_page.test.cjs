@@ -1,0 +1,144 @@
+// Practice on the page, in Chromium: `practice=SEED` in the address sets the
+// seed's problem in the reals' fields, the same on every load, and hides
+// every figure that gives its answers away; the learner answers by keyboard;
+// Check marks each answer right or wrong against the facts that Node.js
+// works out for the same seed, and shows the steps; Next draws the next
+// seed's problem into the address; a problem with a NaN operand asks for the
+// exceptions alone; a changed operand leaves the practice. On a phone the
+// section fits with no sideways scroll.
+//
+//   node practice_page.test.cjs <index.html>
+'use strict';
+
+const assert = require('node:assert/strict');
+const { test } = require('node:test');
+const { open, pageForTests } = require('./browser.cjs');
+const practice = require('../practice.js');
+const { realFacts } = require('../arithmetic.js');
+const routine = require('./routine.cjs');
+
+const session = pageForTests();
+const FIELDS = ['guard', 'round', 'sticky', 'direction', 'invalid', 'overflow', 'underflow', 'inexact'];
+
+const rightAnswers = (seed) => {
+    const { a, b } = practice.problem(seed);
+    return practice.rightAnswers(realFacts(a, b, routine));
+};
+// The seeds' first problem with a cut, and the first with a NaN, an
+// infinity or a zero operand.
+const seeds = Array.from({ length: 50 }, (_, index) => index + 1);
+const withCut = seeds.find((seed) => 'guard' in rightAnswers(seed));
+const flagsOnly = seeds.find((seed) => !('guard' in rightAnswers(seed)));
+
+const visible = (selector) => session.page.locator(selector).evaluateAll((nodes) => nodes.some((node) =>
+    node.checkVisibility()));
+const operandBits = () => session.page.evaluate(() => [document.getElementById('a-hex').value,
+    document.getElementById('b-hex').value]);
+const hex = (bits) => bits.toString(16).padStart(16, '0');
+
+// Answers each question by keyboard: Space on a checkbox to check it, the
+// arrow keys on the select.
+async function answer(given) {
+    for (const field of FIELDS.filter((name) => name in given)) {
+        const input = session.page.locator(`#predict-${field}`);
+        await input.focus();
+        if (field === 'direction') {
+            await session.page.keyboard.press(given.direction === 'away-from-zero' ? 'ArrowDown' : 'ArrowUp');
+        } else if (Boolean(given[field]) !== await input.isChecked()) {
+            await session.page.keyboard.press('Space');
+        }
+    }
+    await session.page.locator('#predict-check').focus();
+    await session.page.keyboard.press('Enter');
+}
+
+const feedback = () => session.page.locator('#practice-feedback li').evaluateAll((lines) => lines.map((line) =>
+    [line.dataset.field, line.dataset.correct]));
+
+test('the address\'s seed sets its problem, the same on every load, with the answers hidden', async () => {
+    const { a, b } = practice.problem(withCut);
+    for (let load = 0; load < 2; load += 1) {
+        await open(session.page, { practice: String(withCut) });
+        assert.deepEqual(await operandBits(), [hex(a), hex(b)]);
+        assert.ok(await visible('#practice'));
+        assert.ok(await visible('#step-significands-multiplied'), 'the significands\' product shows');
+        for (const hidden of ['.glance.practice-answer', '#step-guard-round-and-sticky', '#step-round',
+            '#step-exceptions', '#step-encode', '.routine-variables', '#multiplier']) {
+            assert.ok(!await visible(hidden), `${hidden} is hidden`);
+        }
+        const facts = realFacts(a, b, routine);
+        assert.equal(await session.page.locator('#practice-product').textContent(),
+            `${facts.steps.kept}|${facts.steps.dropped}`);
+    }
+});
+
+test('right answers are marked right, wrong ones wrong, each with its reason; then the steps show', async () => {
+    const right = rightAnswers(withCut);
+    await open(session.page, { practice: String(withCut) });
+    await answer(right);
+    assert.deepEqual(await feedback(), FIELDS.map((field) => [field, 'true']));
+    assert.ok(await visible('#step-round'), 'the steps show after the check');
+    const sticky = await session.page.locator('#practice-feedback [data-field="sticky"]').textContent();
+    assert.match(sticky, new RegExp(`^Sticky: right, the bits below the round bit are .*, so sticky is ${right.sticky}\\.$`));
+
+    await open(session.page, { practice: String(withCut) });
+    const wrong = { ...right, guard: 1 - right.guard, inexact: !right.inexact };
+    await answer(wrong);
+    assert.deepEqual(await feedback(), FIELDS.map((field) => [field, String(!['guard', 'inexact'].includes(field))]));
+});
+
+test('Next draws the next seed\'s problem into the fields and the address, with the answers hidden again',
+    async () => {
+        await open(session.page, { practice: String(withCut) });
+        await answer(rightAnswers(withCut));
+        await session.page.locator('#practice-next').click();
+        const address = new URL(session.page.url()).searchParams;
+        assert.equal(address.get('practice'), String(withCut + 1));
+        const { a, b } = practice.problem(withCut + 1);
+        assert.deepEqual(await operandBits(), [hex(a), hex(b)]);
+        assert.deepEqual(await feedback(), []);
+        assert.ok(!await visible('#step-round'));
+    });
+
+test('a problem with a NaN, an infinity or a zero asks for the exceptions alone, and says why', async () => {
+    await open(session.page, { practice: String(flagsOnly) });
+    assert.ok(!await visible('#practice-bits'));
+    assert.match(await session.page.locator('#practice-problem').textContent(),
+        /so there is no guard, round or sticky bit and no rounding to predict/);
+    await answer(rightAnswers(flagsOnly));
+    assert.deepEqual(await feedback(), FIELDS.slice(4).map((field) => [field, 'true']));
+});
+
+test('the Tab key reaches every control of the practice, in order', async () => {
+    await open(session.page, { practice: String(withCut) });
+    const controls = [...FIELDS.map((field) => `predict-${field}`), 'predict-check', 'practice-next'];
+    const reached = [];
+    for (let press = 0; press < 60 && !reached.includes('practice-next'); press += 1) {
+        await session.page.keyboard.press('Tab');
+        const id = await session.page.evaluate(() => document.activeElement.id);
+        if (controls.includes(id)) {
+            reached.push(id);
+        }
+    }
+    assert.deepEqual(reached, controls);
+});
+
+test('a changed operand leaves the practice, and the address with it', async () => {
+    await open(session.page, { practice: String(withCut) });
+    await session.page.locator('#a').fill('1.5');
+    await session.page.locator('#a').dispatchEvent('input');
+    assert.ok(!await visible('#practice'));
+    assert.ok(await visible('#step-round'));
+    assert.equal(new URL(session.page.url()).searchParams.get('practice'), null);
+});
+
+test('on a phone, the practice fits with no sideways scroll, and its controls are 24 px tall or more', async () => {
+    await session.page.setViewportSize({ width: 390, height: 844 });
+    await open(session.page, { practice: String(withCut) });
+    const [scroll, width] = await session.page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+    assert.ok(scroll <= width, `the page is ${scroll} px wide`);
+    const small = await session.page.locator('#practice label, #practice select, #practice button').evaluateAll(
+        (nodes) => nodes.filter((node) => node.checkVisibility() && node.getBoundingClientRect().height < 24)
+            .map((node) => node.textContent.trim()));
+    assert.deepEqual(small, []);
+});
