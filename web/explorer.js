@@ -457,6 +457,7 @@
         element('practice-bits').hidden = !bitsAsked;
         element('practice-form').reset();
         element('practice-feedback').replaceChildren();
+        showProgress(readRecord());
         document.body.dataset.practice = 'asking';
     }
 
@@ -469,6 +470,44 @@
         delete document.body.dataset.practice;
     }
 
+    // The learner's record (practice.js), kept in this browser's
+    // localStorage; a browser that keeps none starts from an empty one.
+    const RECORD_KEY = 'mulshow-practice';
+
+    function readRecord() {
+        try {
+            return mulshowPractice.parseRecord(localStorage.getItem(RECORD_KEY) ?? '');
+        } catch {
+            return mulshowPractice.emptyRecord();
+        }
+    }
+
+    function keepRecord(record) {
+        try {
+            localStorage.setItem(RECORD_KEY, JSON.stringify(record));
+        } catch {
+            // A browser that keeps nothing for a page opened from a file: the
+            // record lasts as long as the page.
+        }
+        showProgress(record);
+    }
+
+    function showProgress(record) {
+        const { checked, allRight } = mulshowPractice.progress(record);
+        const problems = (count) => `${count} ${count === 1 ? 'problem' : 'problems'}`;
+        element('practice-progress').textContent = checked === 0 ? 'No problem checked yet.'
+            : `${problems(checked)} checked, ${allRight} with every answer right.`;
+    }
+
+    function importRecord() {
+        try {
+            keepRecord(mulshowPractice.parseRecord(element('practice-record').value));
+            element('practice-record-error').textContent = '';
+        } catch (error) {
+            element('practice-record-error').textContent = `${error.message} Your record is as it was.`;
+        }
+    }
+
     // Each answer against the facts, one line each with its reason; then the
     // page shows every step, from the first that the answers are about.
     function checkPractice() {
@@ -478,16 +517,17 @@
             return [field, field === 'direction' ? input.value
                 : ['guard', 'round', 'sticky'].includes(field) ? Number(input.checked) : input.checked];
         }));
-        const lines = mulshowPractice.grade(facts, given, practiceReason).map(({ field, correct, reason }) => {
+        const graded = mulshowPractice.grade(facts, given, practiceReason);
+        element('practice-feedback').replaceChildren(...graded.map(({ field, correct, reason }) => {
             const line = document.createElement('li');
             line.dataset.field = field;
             line.dataset.correct = String(correct);
             line.textContent = `${PRACTICE_LABELS[field]}: ${correct ? 'right' : 'wrong'}, ${reason}.`;
             return line;
-        });
-        element('practice-feedback').replaceChildren(...lines);
+        }));
+        keepRecord(mulshowPractice.recorded(readRecord(), practiceSeed, graded));
         document.body.dataset.practice = 'revealed';
-        element(lines.length > 4 ? 'step-guard-round-and-sticky' : 'step-exceptions').scrollIntoView();
+        element(graded.length > 4 ? 'step-guard-round-and-sticky' : 'step-exceptions').scrollIntoView();
     }
 
     // A page opened from the repository, not from a build, has no module.js:
@@ -536,6 +576,11 @@
             event.preventDefault();
             checkPractice();
         });
+        element('practice-export').addEventListener('click', () => {
+            element('practice-record').value = JSON.stringify(readRecord());
+            element('practice-record-error').textContent = '';
+        });
+        element('practice-import').addEventListener('click', importRecord);
         element('practice-next').addEventListener('click', () => {
             showProblem(practiceSeed + 1);
             showReals(polsmos2);

@@ -186,7 +186,52 @@
         }));
     }
 
-    const practice = { generator, problem, classesOf, questions, rightAnswers, grade, CLASSES: Object.keys(CLASSES) };
+    // The learner's record, which the page keeps in localStorage and gives
+    // and takes as JSON: each seed checked, in the order of their last
+    // check, with how many answers it asked and how many were right. It
+    // keeps the last RECORD_LIMIT, so that it stays within a few kilobytes.
+    const RECORD_LIMIT = 200;
+    const emptyRecord = () => ({ version: 1, problems: [] });
+
+    function recorded(record, seed, lines) {
+        const entry = { seed, asked: lines.length, right: lines.filter(({ correct }) => correct).length };
+        return { version: 1, problems: [...record.problems.filter((old) => old.seed !== seed), entry]
+            .slice(-RECORD_LIMIT) };
+    }
+
+    // How many problems were checked, and how many had every answer right.
+    function progress(record) {
+        return {
+            checked: record.problems.length,
+            allRight: record.problems.filter(({ asked, right }) => asked === right).length,
+        };
+    }
+
+    // A record from its JSON, or an Error that says what is wrong with it.
+    function parseRecord(text) {
+        let record;
+        try {
+            record = JSON.parse(text);
+        } catch {
+            throw new Error('This is not JSON.');
+        }
+        const count = (value, most) => Number.isInteger(value) && value >= 0 && value <= most;
+        const isEntry = (entry) => entry !== null && typeof entry === 'object' && Object.keys(entry).length === 3 &&
+            Number.isSafeInteger(entry.seed) && entry.seed > 0 && [4, 8].includes(entry.asked) &&
+            count(entry.right, entry.asked);
+        const problems = record?.problems;
+        if (record?.version !== 1 || !Array.isArray(problems) || problems.length > RECORD_LIMIT ||
+            !problems.every(isEntry) || new Set(problems.map(({ seed }) => seed)).size !== problems.length) {
+            throw new Error('This is not a practice record: {"version": 1, "problems": [{"seed": 7, "asked": 8, ' +
+                `"right": 6}, …]}, each seed once, at most ${RECORD_LIMIT} of them.`);
+        }
+        return record;
+    }
+
+    const practice = {
+        generator, problem, classesOf, questions, rightAnswers, grade, emptyRecord, recorded, progress, parseRecord,
+        CLASSES: Object.keys(CLASSES), RECORD_LIMIT,
+    };
     globalThis.mulshowPractice = practice;
     // Stryker disable next-line all: how Node.js loads the script, not what it works out.
     if (typeof module === 'object') {

@@ -13,6 +13,7 @@ const path = require('node:path');
 const { test } = require('node:test');
 const { pathToFileURL } = require('node:url');
 const { FIELDS, argument, open, pageForTests } = require('./browser.cjs');
+const practice = require('../practice.js');
 
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const INPUTS = [...FIELDS, 'a-hex', 'b-hex'];
@@ -197,7 +198,13 @@ test('each link of lesson.html into the page opens it at the operands it names, 
             await session.page.waitForSelector('body[data-ready="true"]');
             const address = new URL(link, 'file:///');
             for (const [field, value] of address.searchParams) {
-                assert.equal(await session.page.locator(`#${field}`).inputValue(), value, `${link}: #${field}`);
+                // practice=SEED sets the seed's problem in the reals' fields.
+                const fields = field === 'practice' ? Object.entries(practice.problem(Number(value)))
+                    .filter(([name]) => ['a', 'b'].includes(name))
+                    .map(([name, bits]) => [`${name}-hex`, bits.toString(16).padStart(16, '0')]) : [[field, value]];
+                for (const [id, shown] of fields) {
+                    assert.equal(await session.page.locator(`#${id}`).inputValue(), shown, `${link}: #${id}`);
+                }
             }
             const named = address.hash.slice(1).split(':')[0];
             // A link to the view inside the multiplier opens it on its product.

@@ -21,6 +21,7 @@ const path = require('node:path');
 const { describe, test } = require('node:test');
 const { realFacts, integerFacts, parseReal, parseInteger } = require('../arithmetic.js');
 const routine = require('./routine.cjs');
+const practice = require('../practice.js');
 
 const TOP = path.join(__dirname, '..', '..');
 const LESSON = fs.readFileSync(path.join(TOP, 'LESSON.md'), 'utf8');
@@ -34,8 +35,13 @@ function written(value) {
     return String(value).replaceAll(' ', '-');
 }
 
-// The facts of the operands that an address, or an example's data, sets.
+// The facts of the operands that an address, or an example's data, sets:
+// with practice=SEED, the seed's problem's.
 function factsOf(operands) {
+    if (operands.practice !== undefined) {
+        const { a, b } = practice.problem(Number(operands.practice));
+        return realFacts(a, b, routine);
+    }
     if (operands.a !== undefined || operands.b !== undefined) {
         return realFacts(parseReal(operands.a ?? '21.2').bits, parseReal(operands.b ?? '412.123').bits, routine);
     }

@@ -205,6 +205,16 @@ const CLAIMS = [
         holds: [() => rulesOf['linux-amd64'].reports_exceptions],
     },
     {
+        in: 'doc/building.md',
+        says: '`practice=SEED` in the address, or the link "Practice: predict, then reveal" at the top, which opens seed ' +
+            '1, shows `#practice`: the seed\'s problem, a pair of doubles that `web/practice.js` draws, in the reals\' ' +
+            'fields, with the significands\' product and its cut, and every figure that gives the answers away hidden ' +
+            'until the learner has answered: the guard, round and sticky bits (`#predict-guard` and the others, ' +
+            'checkboxes), the significand\'s rounding (`#predict-direction`) and x86-64\'s exceptions ' +
+            '(`#predict-invalid` and the others).',
+        holds: [() => rulesOf['linux-amd64'].reports_exceptions],
+    },
+    {
         in: 'README.md',
         says: 'Named examples above its fields set operands that show a tie, x87 rounding otherwise, an overflow by ' +
             'rounding alone, a NaN\'s payload and more, each with a line on what to notice, and the lesson links to the ' +

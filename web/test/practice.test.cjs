@@ -88,6 +88,41 @@ describe('the answers graded against the facts', () => {
     });
 });
 
+describe('the learner\'s record', () => {
+    const lines = (right, asked = 8) => Array.from({ length: asked }, (_, index) => ({ correct: index < right }));
+
+    test('each check counts, the last of a seed replaces the one before, and the oldest go past the limit', () => {
+        let record = practice.emptyRecord();
+        record = practice.recorded(record, 7, lines(8));
+        record = practice.recorded(record, 9, lines(5));
+        assert.deepEqual(practice.progress(record), { checked: 2, allRight: 1 });
+        record = practice.recorded(record, 7, lines(3, 4));
+        assert.deepEqual(record.problems, [{ seed: 9, asked: 8, right: 5 }, { seed: 7, asked: 4, right: 3 }]);
+        assert.deepEqual(practice.progress(record), { checked: 2, allRight: 0 });
+        for (let seed = 100; seed < 100 + practice.RECORD_LIMIT; seed += 1) {
+            record = practice.recorded(record, seed, lines(8));
+        }
+        assert.equal(record.problems.length, practice.RECORD_LIMIT);
+        assert.equal(record.problems[0].seed, 100);
+        assert.ok(JSON.stringify(record).length < 8000, `${JSON.stringify(record).length} bytes`);
+    });
+
+    test('a record read back from its JSON is the same; anything else is refused, saying why', () => {
+        const record = practice.recorded(practice.emptyRecord(), 7, lines(6));
+        assert.deepEqual(practice.parseRecord(JSON.stringify(record)), record);
+        assert.throws(() => practice.parseRecord('{"version": 1,'), /^Error: This is not JSON\.$/);
+        const refused = ['null', '[]', '{"version": 2, "problems": []}', '{"version": 1, "problems": {}}',
+            '{"version": 1, "problems": [{"seed": 0, "asked": 8, "right": 1}]}',
+            '{"version": 1, "problems": [{"seed": 1, "asked": 8, "right": 9}]}',
+            '{"version": 1, "problems": [{"seed": 1, "asked": 5, "right": 1}]}',
+            '{"version": 1, "problems": [{"seed": 1, "asked": 8, "right": 1, "more": 1}]}',
+            '{"version": 1, "problems": [{"seed": 1, "asked": 8, "right": 1}, {"seed": 1, "asked": 4, "right": 1}]}'];
+        for (const text of refused) {
+            assert.throws(() => practice.parseRecord(text), /^Error: This is not a practice record/, text);
+        }
+    });
+});
+
 // Each reason, whole, for the facts of a few products: a rewording changes
 // these on purpose.
 describe('each reason, in words built from the facts', () => {

@@ -109,6 +109,39 @@ test('a problem with a NaN, an infinity or a zero asks for the exceptions alone,
     assert.deepEqual(await feedback(), FIELDS.slice(4).map((field) => [field, 'true']));
 });
 
+test('the progress survives a reload; a record shown can be taken back, and one that is not a record is refused',
+    async () => {
+        // The tests before this one checked problems in the same browser.
+        await open(session.page, { practice: String(withCut) });
+        await session.page.evaluate(() => localStorage.clear());
+        await open(session.page, { practice: String(withCut) });
+        const progress = () => session.page.locator('#practice-progress').textContent();
+        assert.equal(await progress(), 'No problem checked yet.');
+        await answer(rightAnswers(withCut));
+        await session.page.locator('#practice-next').click();
+        await answer({ ...rightAnswers(withCut + 1), inexact: !rightAnswers(withCut + 1).inexact });
+        assert.equal(await progress(), '2 problems checked, 1 with every answer right.');
+        await session.page.reload();
+        await session.page.waitForSelector('body[data-ready="true"]');
+        assert.equal(await progress(), '2 problems checked, 1 with every answer right.');
+
+        await session.page.locator('.practice-record > summary').click();
+        await session.page.locator('#practice-export').click();
+        const shown = JSON.parse(await session.page.locator('#practice-record').inputValue());
+        assert.deepEqual(shown.problems.map(({ seed, right }) => [seed, right]),
+            [[withCut, 8], [withCut + 1, 7]]);
+        await session.page.locator('#practice-record').fill('{"version": 1, "problems": [{"seed": 3,');
+        await session.page.locator('#practice-import').click();
+        assert.match(await session.page.locator('#practice-record-error').textContent(),
+            /^This is not JSON\. Your record is as it was\.$/);
+        assert.equal(await progress(), '2 problems checked, 1 with every answer right.');
+        await session.page.locator('#practice-record').fill('{"version": 1, "problems": [{"seed": 3, "asked": 8, ' +
+            '"right": 8}]}');
+        await session.page.locator('#practice-import').click();
+        assert.equal(await session.page.locator('#practice-record-error').textContent(), '');
+        assert.equal(await progress(), '1 problem checked, 1 with every answer right.');
+    });
+
 test('the Tab key reaches every control of the practice, in order', async () => {
     await open(session.page, { practice: String(withCut) });
     const controls = [...FIELDS.map((field) => `predict-${field}`), 'predict-check', 'practice-next'];
