@@ -14,7 +14,7 @@
 (function () {
     // The page's arithmetic: a global in the page, a module in Node.js.
     // Stryker disable next-line all: how the script finds the arithmetic, not what it works out.
-    const { parseReal } = typeof module === 'object' ? require('./arithmetic.js') : mulshowArithmetic;
+    const { parseReal, bitLength } = typeof module === 'object' ? require('./arithmetic.js') : mulshowArithmetic;
     const MASK_64 = (1n << 64n) - 1n;
     const HIDDEN_BIT = 1n << 52n;
     const FRACTION = HIDDEN_BIT - 1n;
@@ -40,7 +40,6 @@
     const double = (sign, exponent, significand) => (BigInt(sign) << 63n) | (BigInt(exponent + 1023) << 52n) |
         (significand & FRACTION);
 
-    const bitLength = (value) => value.toString(2).length;
     const oddWithBits = (next, count) => (1n << BigInt(count - 1)) | ((next() & ((1n << BigInt(count - 2)) - 1n)) << 1n) |
         1n;
 
