@@ -447,6 +447,7 @@
         setRealBits('b', b);
         const facts = realFacts(a, b, routine);
         const asked = mulshowPractice.questions(facts);
+        showFlagsLegend();
         const bitsAsked = asked.includes('guard');
         element('practice').hidden = false;
         element('practice-problem').textContent = `Problem ${seed}: ${element('a').value} × ${element('b').value}, ` +
@@ -468,6 +469,25 @@
         practiceSeed = null;
         element('practice').hidden = true;
         delete document.body.dataset.practice;
+    }
+
+    // The exceptions are asked as the chosen machine raises them.
+    function showFlagsLegend() {
+        const machine = element('machine').value;
+        element('practice-flags-legend').textContent = `The exceptions raised, as ${machine === machineChoices[0].name
+            ? 'x86-64' : machine} raises them: check each`;
+    }
+
+    // The facts of the problem's product, with the exceptions of the chosen
+    // machine, and for a machine other than x86-64 its name and rules, which
+    // the reasons follow.
+    function practiceFacts() {
+        const facts = realFacts(current.a, current.b, routine);
+        const chosen = machineChoices.find(({ name }) => name === element('machine').value);
+        if (chosen === machineChoices[0]) {
+            return facts;
+        }
+        return { ...facts, flags: routine.product(chosen.name, current.a, current.b).flags, machine: chosen };
     }
 
     // The learner's record (practice.js), kept in this browser's
@@ -511,7 +531,7 @@
     // Each answer against the facts, one line each with its reason; then the
     // page shows every step, from the first that the answers are about.
     function checkPractice() {
-        const facts = realFacts(current.a, current.b, routine);
+        const facts = practiceFacts();
         const given = Object.fromEntries(PRACTICE_FIELDS.map((field) => {
             const input = element(`predict-${field}`);
             return [field, field === 'direction' ? input.value
@@ -588,6 +608,7 @@
             element('practice').scrollIntoView();
         });
         element('machine').addEventListener('change', () => {
+            showFlagsLegend();
             showReals(polsmos2);
             writeAddress();
         });

@@ -557,8 +557,28 @@
                   'makes it even'
                 : 'guard 1, round and sticky 0: a tie, and the last kept bit is 0, even, so the kept bits stay';
         }
-        return answer ? `${field} is raised: ${flagCause(field, facts)}` : `${field} is not raised: ` +
-            flagAbsence(field, facts);
+        return answer ? `${field} is raised: ${practiceFlagCause(field, facts)}` : `${field} is not raised: ` +
+            practiceFlagAbsence(field, facts);
+    }
+
+    // An exception's cause and absence in practice, on x86-64 or on the
+    // machine that `facts.machine` names, { name, rules }, by its rules.
+    function practiceFlagCause(flag, facts) {
+        const before = facts.machine?.rules.tininess === 'before_rounding';
+        return flag === 'underflow' && before ? 'the product is tiny before rounding and inexact'
+            : flagCause(flag, facts);
+    }
+
+    function practiceFlagAbsence(flag, facts) {
+        const machine = facts.machine;
+        if (machine && !machine.rules.can_raise.includes(flag)) {
+            return `${machine.name} never reports ${flag}`;
+        }
+        if (flag === 'underflow' && machine?.rules.tininess === 'before_rounding') {
+            return facts.belowNormal ? 'the product is tiny before rounding, but exact'
+                : 'the product is not tiny before rounding';
+        }
+        return flagAbsence(flag, facts);
     }
 
     // Why a practice problem asks for the exceptions alone.

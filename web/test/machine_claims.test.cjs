@@ -142,6 +142,12 @@ const CLAIMS = [
     },
     {
         in: 'LESSON.md',
+        says: '**Try it.** [Problems on arm64](web/index.html?practice=3&machine=linux-arm64#practice:resultKind=subnormal) ' +
+            'ask for the exceptions as arm64 raises them, tininess before rounding.',
+        holds: [() => rulesOf['linux-arm64'].tininess === 'before_rounding' && rulesOf['linux-arm64'].reports_exceptions],
+    },
+    {
+        in: 'LESSON.md',
         says: 'Before you run it, predict the bits and the exceptions of these three products under SPARC\'s rules, from ' +
             'the table in [the machines\' page](doc/machines.md#where-machines-differ): a quiet NaN times a signalling ' +
             'one, two quiet NaNs whose larger fraction is the second, and infinity times −0.',

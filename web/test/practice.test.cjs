@@ -88,6 +88,35 @@ describe('the answers graded against the facts', () => {
     });
 });
 
+describe('the exceptions as a chosen machine raises them', () => {
+    // The facts as the page gives them for a machine other than x86-64: its
+    // exceptions, its name and its rules.
+    const onMachine = (name, a, b) => {
+        const facts = realFacts(a, b, routine);
+        return { ...facts, flags: routine.product(name, a, b).flags,
+            machine: routine.machines.find((machine) => machine.name === name) };
+    };
+    const reasonsOf = (facts) => {
+        const right = practice.rightAnswers(facts);
+        return Object.fromEntries(['underflow', 'inexact'].map((flag) => [flag, [right[flag],
+            practiceReason(flag, facts, right[flag])]]));
+    };
+
+    test('tininess before rounding on arm64, after it on x86-64, and no exception on armel', () => {
+        const [a, b] = [0x000fffffffffffffn, 0x3ff0000000000001n];
+        assert.deepEqual(reasonsOf(onMachine('linux-arm64', a, b)), {
+            underflow: [true, 'underflow is raised: the product is tiny before rounding and inexact'],
+            inexact: [true, 'inexact is raised: the result is not the exact product'],
+        });
+        assert.deepEqual(reasonsOf(realFacts(a, b, routine)).underflow,
+            [false, 'underflow is not raised: the product is not tiny after rounding']);
+        assert.deepEqual(reasonsOf(onMachine('linux-armel', a, b)), {
+            underflow: [false, 'underflow is not raised: linux-armel never reports underflow'],
+            inexact: [false, 'inexact is not raised: linux-armel never reports inexact'],
+        });
+    });
+});
+
 describe('the learner\'s record', () => {
     const lines = (right, asked = 8) => Array.from({ length: asked }, (_, index) => ({ correct: index < right }));
 

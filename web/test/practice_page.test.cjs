@@ -3,9 +3,12 @@
 // every figure that gives its answers away; the learner answers by keyboard;
 // Check marks each answer right or wrong against the facts that Node.js
 // works out for the same seed, and shows the steps; Next draws the next
-// seed's problem into the address; a problem with a NaN operand asks for the
-// exceptions alone; a changed operand leaves the practice. On a phone the
-// section fits with no sideways scroll.
+// seed's problem into the address; with a machine in the address, the
+// exceptions are that machine's; a problem with a NaN operand asks for the
+// exceptions alone; the progress survives a reload, and a record is given
+// and taken as JSON, bad JSON refused; Tab reaches every control; a changed
+// operand leaves the practice. On a phone the section fits with no sideways
+// scroll.
 //
 //   node practice_page.test.cjs <index.html>
 'use strict';
@@ -98,6 +101,17 @@ test('Next draws the next seed\'s problem into the fields and the address, with 
         assert.deepEqual(await operandBits(), [hex(a), hex(b)]);
         assert.deepEqual(await feedback(), []);
         assert.ok(!await visible('#step-round'));
+    });
+
+test('with a machine chosen in the address, the exceptions are asked and graded as that machine raises them',
+    async () => {
+        await open(session.page, { practice: String(withCut), machine: 'linux-armel' });
+        assert.equal(await session.page.locator('#practice-flags-legend').textContent(),
+            'The exceptions raised, as linux-armel raises them: check each');
+        await answer({ ...rightAnswers(withCut), invalid: false, overflow: false, underflow: false, inexact: false });
+        assert.deepEqual(await feedback(), FIELDS.map((field) => [field, 'true']));
+        assert.match(await session.page.locator('#practice-feedback [data-field="inexact"]').textContent(),
+            /^Inexact: right, inexact is not raised: linux-armel never reports inexact\.$/);
     });
 
 test('a problem with a NaN, an infinity or a zero asks for the exceptions alone, and says why', async () => {
