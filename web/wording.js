@@ -250,25 +250,34 @@
               'lost below the cut.';
     }
 
-    // Why an exception is raised for a product.
+    // Why an exception is raised for a product: on x86-64, or on the machine
+    // that `facts.machine` names, { name, rules }, by its rules.
     function flagCause(flag, facts) {
+        const tininess = facts.machine?.rules.tininess === 'before_rounding' ? 'before' : 'after';
         return {
             invalid: facts.special === 'infinity times zero' ? 'infinity times zero has no value'
                 : 'a signalling NaN operand',
             overflow: 'the product\'s magnitude, rounded to 53 bits, is 2^1024 or more, beyond the largest double',
-            underflow: 'the product is tiny after rounding and inexact',
+            underflow: `the product is tiny ${tininess} rounding and inexact`,
             inexact: 'the result is not the exact product',
         }[flag];
     }
 
-    // Why an exception is not raised for a product.
+    // Why an exception is not raised for a product, on x86-64 or on
+    // `facts.machine`.
     function flagAbsence(flag, facts) {
+        const machine = facts.machine;
+        if (machine && !machine.rules.can_raise.includes(flag)) {
+            return `${machine.name} never reports ${flag}`;
+        }
+        const [tininess, tiny] = machine?.rules.tininess === 'before_rounding' ? ['before', facts.belowNormal]
+            : ['after', facts.tinyAfterRounding];
         return {
             invalid: 'no operand is a signalling NaN, and the product is not infinity times zero',
             overflow: facts.special === null ? 'the product\'s magnitude, rounded to 53 bits, stays below 2^1024'
                 : 'an infinity or a NaN that comes in is no overflow',
-            underflow: !facts.tinyAfterRounding ? 'the product is not tiny after rounding'
-                : 'the product is tiny after rounding, but exact',
+            underflow: tiny ? `the product is tiny ${tininess} rounding, but exact`
+                : `the product is not tiny ${tininess} rounding`,
             inexact: 'the result is the exact product',
         }[flag];
     }
@@ -557,28 +566,8 @@
                   'makes it even'
                 : 'guard 1, round and sticky 0: a tie, and the last kept bit is 0, even, so the kept bits stay';
         }
-        return answer ? `${field} is raised: ${practiceFlagCause(field, facts)}` : `${field} is not raised: ` +
-            practiceFlagAbsence(field, facts);
-    }
-
-    // An exception's cause and absence in practice, on x86-64 or on the
-    // machine that `facts.machine` names, { name, rules }, by its rules.
-    function practiceFlagCause(flag, facts) {
-        const before = facts.machine?.rules.tininess === 'before_rounding';
-        return flag === 'underflow' && before ? 'the product is tiny before rounding and inexact'
-            : flagCause(flag, facts);
-    }
-
-    function practiceFlagAbsence(flag, facts) {
-        const machine = facts.machine;
-        if (machine && !machine.rules.can_raise.includes(flag)) {
-            return `${machine.name} never reports ${flag}`;
-        }
-        if (flag === 'underflow' && machine?.rules.tininess === 'before_rounding') {
-            return facts.belowNormal ? 'the product is tiny before rounding, but exact'
-                : 'the product is not tiny before rounding';
-        }
-        return flagAbsence(flag, facts);
+        return answer ? `${field} is raised: ${flagCause(field, facts)}` : `${field} is not raised: ` +
+            flagAbsence(field, facts);
     }
 
     // Why a practice problem asks for the exceptions alone.
@@ -620,7 +609,7 @@
         decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
         rangeText, overflowText, flagsText, x87Text, summaryText,
         lineEndLabels, machineDifferences, nanNote, wrapText, multiplierStageTitle, multiplierMarksText, stickyText,
-        flagCause, practiceReason, practiceFlagsOnlyText,
+        practiceReason, practiceFlagsOnlyText,
         noSignificandProductText,
     };
     globalThis.mulshowWording = wording;
