@@ -253,12 +253,12 @@
     // Why an exception is raised for a product: on x86-64, or on the machine
     // that `facts.machine` names, { name, rules }, by its rules.
     function flagCause(flag, facts) {
-        const tininess = facts.machine?.rules.tininess === 'before_rounding' ? 'before' : 'after';
+        const when = facts.machine?.rules.tininess === 'before_rounding' ? 'before' : 'after';
         return {
             invalid: facts.special === 'infinity times zero' ? 'infinity times zero has no value'
                 : 'a signalling NaN operand',
             overflow: 'the product\'s magnitude, rounded to 53 bits, is 2^1024 or more, beyond the largest double',
-            underflow: `the product is tiny ${tininess} rounding and inexact`,
+            underflow: `the product is tiny ${when} rounding and inexact`,
             inexact: 'the result is not the exact product',
         }[flag];
     }
@@ -270,14 +270,14 @@
         if (machine && !machine.rules.can_raise.includes(flag)) {
             return `${machine.name} never reports ${flag}`;
         }
-        const [tininess, tiny] = machine?.rules.tininess === 'before_rounding' ? ['before', facts.belowNormal]
+        const [when, tiny] = machine?.rules.tininess === 'before_rounding' ? ['before', facts.belowNormal]
             : ['after', facts.tinyAfterRounding];
         return {
             invalid: 'no operand is a signalling NaN, and the product is not infinity times zero',
             overflow: facts.special === null ? 'the product\'s magnitude, rounded to 53 bits, stays below 2^1024'
                 : 'an infinity or a NaN that comes in is no overflow',
-            underflow: tiny ? `the product is tiny ${tininess} rounding, but exact`
-                : `the product is not tiny ${tininess} rounding`,
+            underflow: tiny ? `the product is tiny ${when} rounding, but exact`
+                : `the product is not tiny ${when} rounding`,
             inexact: 'the result is the exact product',
         }[flag];
     }
