@@ -360,6 +360,9 @@
         show('step-x87', x87Text(facts));
         showNumberLine(facts);
         show('rounding-summary', summaryText(facts));
+        if (practiceSeed !== null) {
+            showProblemQuestions(facts);
+        }
         delete element('reals').dataset.stale;
         multiplierView.update();
     }
@@ -433,33 +436,36 @@
     // Practice (practice.js): the problem of a seed in the reals' fields,
     // with every figure that gives its answers away hidden (explorer.css)
     // until the learner checks them. The address keeps the seed.
-    const PRACTICE_FIELDS = ['guard', 'round', 'sticky', 'direction', 'invalid', 'overflow', 'underflow', 'inexact'];
-    const PRACTICE_LABELS = {
-        guard: 'Guard', round: 'Round', sticky: 'Sticky', direction: 'Rounding', invalid: 'Invalid',
-        overflow: 'Overflow', underflow: 'Underflow', inexact: 'Inexact',
-    };
     let practiceSeed = null;
 
+    // Sets the seed's problem in the reals' fields, its questions unanswered;
+    // showReals then asks them, from the product's facts.
     function showProblem(seed) {
         const { a, b } = mulshowPractice.problem(seed);
         practiceSeed = seed;
         setRealBits('a', a);
         setRealBits('b', b);
-        const facts = realFacts(a, b, routine);
-        const asked = mulshowPractice.questions(facts);
-        showFlagsLegend();
-        const bitsAsked = asked.includes('guard');
         element('practice').hidden = false;
-        element('practice-problem').textContent = `Problem ${seed}: ${element('a').value} × ${element('b').value}, ` +
-            'in the reals\' fields below. ' + (bitsAsked ? 'Say what the bits below the cut are, which way the ' +
-            'significand rounds, and which exceptions are raised; then check.' : practiceFlagsOnlyText(facts));
-        element('practice-product-line').hidden = !bitsAsked;
-        element('practice-product').textContent = bitsAsked ? `${facts.steps.kept}|${facts.steps.dropped}` : '';
-        element('practice-bits').hidden = !bitsAsked;
         element('practice-form').reset();
         element('practice-feedback').replaceChildren();
         showProgress(readRecord());
         document.body.dataset.practice = 'asking';
+    }
+
+    // What the problem asks, from its product's facts, and the exceptions as
+    // the chosen machine raises them.
+    function showProblemQuestions(facts) {
+        const bitsAsked = mulshowPractice.questions(facts).includes('guard');
+        element('practice-problem').textContent = `Problem ${practiceSeed}: ${element('a').value} × ` +
+            `${element('b').value}, in the reals' fields below. ` + (bitsAsked ? 'Say what the bits below the cut ' +
+            'are, which way the significand rounds, and which exceptions are raised; then check.'
+            : practiceFlagsOnlyText(facts));
+        element('practice-product-line').hidden = !bitsAsked;
+        element('practice-product').textContent = bitsAsked ? `${facts.steps.kept}|${facts.steps.dropped}` : '';
+        element('practice-bits').hidden = !bitsAsked;
+        const machine = element('machine').value;
+        element('practice-flags-legend').textContent = `The exceptions raised, as ${machine === machineChoices[0].name
+            ? 'x86-64' : machine} raises them: check each`;
     }
 
     function leavePractice() {
@@ -469,13 +475,6 @@
         practiceSeed = null;
         element('practice').hidden = true;
         delete document.body.dataset.practice;
-    }
-
-    // The exceptions are asked as the chosen machine raises them.
-    function showFlagsLegend() {
-        const machine = element('machine').value;
-        element('practice-flags-legend').textContent = `The exceptions raised, as ${machine === machineChoices[0].name
-            ? 'x86-64' : machine} raises them: check each`;
     }
 
     // The facts of the problem's product, with the exceptions of the chosen
@@ -532,7 +531,7 @@
     // page shows every step, from the first that the answers are about.
     function checkPractice() {
         const facts = practiceFacts();
-        const given = Object.fromEntries(PRACTICE_FIELDS.map((field) => {
+        const given = Object.fromEntries(mulshowPractice.questions(facts).map((field) => {
             const input = element(`predict-${field}`);
             return [field, field === 'direction' ? input.value
                 : ['guard', 'round', 'sticky'].includes(field) ? Number(input.checked) : input.checked];
@@ -540,9 +539,10 @@
         const graded = mulshowPractice.grade(facts, given, practiceReason);
         element('practice-feedback').replaceChildren(...graded.map(({ field, correct, reason }) => {
             const line = document.createElement('li');
+            const label = field === 'direction' ? 'Rounding' : `${field[0].toUpperCase()}${field.slice(1)}`;
             line.dataset.field = field;
             line.dataset.correct = String(correct);
-            line.textContent = `${PRACTICE_LABELS[field]}: ${correct ? 'right' : 'wrong'}, ${reason}.`;
+            line.textContent = `${label}: ${correct ? 'right' : 'wrong'}, ${reason}.`;
             return line;
         }));
         keepRecord(mulshowPractice.recorded(readRecord(), practiceSeed, graded));
@@ -608,7 +608,6 @@
             element('practice').scrollIntoView();
         });
         element('machine').addEventListener('change', () => {
-            showFlagsLegend();
             showReals(polsmos2);
             writeAddress();
         });
