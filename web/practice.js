@@ -14,7 +14,8 @@
 (function () {
     // The page's arithmetic: a global in the page, a module in Node.js.
     // Stryker disable next-line all: how the script finds the arithmetic, not what it works out.
-    const { parseReal, bitLength } = typeof module === 'object' ? require('./arithmetic.js') : mulshowArithmetic;
+    const { parseReal, bitLength, multiplySteps } = typeof module === 'object' ? require('./arithmetic.js')
+        : mulshowArithmetic;
     const MASK_64 = (1n << 64n) - 1n;
     const HIDDEN_BIT = 1n << 52n;
     const FRACTION = HIDDEN_BIT - 1n;
@@ -43,18 +44,15 @@
     const oddWithBits = (next, count) => (1n << BigInt(count - 1)) | ((next() & ((1n << BigInt(count - 2)) - 1n)) << 1n) |
         1n;
 
-    // A pair of significands whose product's bits below the cut are those
-    // that `wanted` accepts, as guard, round and the rest.
+    // A pair of significands whose product's guard, round and sticky bits,
+    // as the page works them out for two doubles of 1 to 2, are those that
+    // `wanted` accepts.
     function significandsWhere(next, wanted) {
         for (;;) {
             const a = HIDDEN_BIT | (next() & FRACTION);
             const b = HIDDEN_BIT | (next() & FRACTION);
-            const product = a * b;
-            const below = BigInt(bitLength(product) - 53);
-            const guard = (product >> (below - 1n)) & 1n;
-            const round = (product >> (below - 2n)) & 1n;
-            const rest = product & ((1n << (below - 2n)) - 1n);
-            if (wanted(guard, round, rest)) {
+            const { guard, round, sticky } = multiplySteps(double(0, 0, a), double(0, 0, b));
+            if (wanted(guard, round, sticky)) {
                 return [a, b];
             }
         }
@@ -95,8 +93,8 @@
     // exponents and significands.
     const CLASSES = {
         'tie': (next) => [tieSignificands(next), between(next, -20, 20), between(next, -20, 20)],
-        'guard without round': (next) => [significandsWhere(next, (guard, round, rest) => guard === 1n &&
-            round === 0n && rest !== 0n), between(next, -20, 20), between(next, -20, 20)],
+        'guard without round': (next) => [significandsWhere(next, (guard, round, sticky) => guard === 1n &&
+            round === 0n && sticky === 1n), between(next, -20, 20), between(next, -20, 20)],
         'carry out': (next) => [carryingSignificands(next), between(next, -20, 20), between(next, -20, 20)],
         'tiny': (next) => {
             const first = between(next, -600, -430);
