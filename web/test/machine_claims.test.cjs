@@ -337,10 +337,11 @@ function sentences(file) {
 
 // Whether a sentence names a machine, by one of MACHINE_WORDS, a machine's
 // name or the architecture in it, and a subject on which machines differ.
+const MACHINE_NAMES = [...MACHINE_WORDS, ...routine.machines.flatMap(({ name }) => [name, name.replace(/^linux-/, '')])]
+    .map((name) => new RegExp(`(^|[^\\w-])${name.replace(/[.+]/g, '\\$&')}(?![\\w-])`));
+
 function namesAMachineRule(sentence) {
-    const names = [...MACHINE_WORDS, ...routine.machines.flatMap(({ name }) => [name, name.replace(/^linux-/, '')])];
-    const named = names.some((name) => new RegExp(`(^|[^\\w-])${name.replace(/[.+]/g, '\\$&')}(?![\\w-])`).test(sentence));
-    return named && SUBJECTS.test(sentence);
+    return MACHINE_NAMES.some((name) => name.test(sentence)) && SUBJECTS.test(sentence);
 }
 
 function machineSentences(file) {
