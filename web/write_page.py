@@ -1,0 +1,47 @@
+"""Writes the page with each of its scripts and style sheets in place of the
+element that names it, without their comments and spaces.
+
+<script src="NAME"></script> becomes <script> and the script's text, minified
+by rJSmin; <link rel="stylesheet" href="NAME"> becomes <style> and the style
+sheet's, minified by rCSSmin. A page opened from a file takes longer to show
+the more bytes it holds, whatever they are, so the page ships none that only
+a reader of the sources needs; the sources keep them.
+
+    write_page.py PAGE OUTPUT [--script FILE]... [--style FILE]...
+"""
+
+import argparse
+import pathlib
+import sys
+
+import rcssmin
+import rjsmin
+
+
+def inlined(page, files, element_of, tag, minify):
+    for file in files:
+        element = element_of(file.name)
+        if element not in page:
+            sys.exit(f"the page has no {element}")
+        text = minify(file.read_text(encoding="utf-8"))
+        page = page.replace(element, f"<{tag}>{text}</{tag}>")
+    return page
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n", maxsplit=1)[0])
+    parser.add_argument("page", type=pathlib.Path)
+    parser.add_argument("output", type=pathlib.Path)
+    parser.add_argument("--script", type=pathlib.Path, action="append", default=[])
+    parser.add_argument("--style", type=pathlib.Path, action="append", default=[])
+    options = parser.parse_args()
+
+    page = options.page.read_text(encoding="utf-8")
+    page = inlined(page, options.script, lambda name: f'<script src="{name}"></script>', "script", rjsmin.jsmin)
+    page = inlined(page, options.style, lambda name: f'<link rel="stylesheet" href="{name}">', "style",
+                   rcssmin.cssmin)
+    options.output.write_text(page, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
