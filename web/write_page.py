@@ -7,6 +7,11 @@ sheet's, minified by rCSSmin. A page opened from a file takes longer to show
 the more bytes it holds, whatever they are, so the page ships none that only
 a reader of the sources needs; the sources keep them.
 
+Each script begins with V8's compile hint, //# allFunctionsCalledOnLoad,
+which Chromium reads: the page calls most of its functions to show its
+defaults, and a function compiled with its script is not parsed again when
+it is first called.
+
     write_page.py PAGE OUTPUT [--script FILE]... [--style FILE]...
 """
 
@@ -37,7 +42,8 @@ def main():
     options = parser.parse_args()
 
     page = options.page.read_text(encoding="utf-8")
-    page = inlined(page, options.script, lambda name: f'<script src="{name}"></script>', "script", rjsmin.jsmin)
+    page = inlined(page, options.script, lambda name: f'<script src="{name}"></script>', "script",
+                   lambda text: "//# allFunctionsCalledOnLoad\n" + rjsmin.jsmin(text))
     page = inlined(page, options.style, lambda name: f'<link rel="stylesheet" href="{name}">', "style",
                    rcssmin.cssmin)
     options.output.write_text(page, encoding="utf-8")
