@@ -135,9 +135,13 @@
     // targets, x86-64 first (x87's rules are the x87 row's, not a target's).
     let routine = null;
     let machineChoices = [];
+    // The facts of the reals' product as showReals last worked them out, or
+    // null where an operand is not a double: what the view inside the
+    // multiplier and the practice read, not worked out again.
+    let shownFacts = null;
     // The view inside the multiplier, which works out its product only once opened.
     const multiplierView = mulshowMultiplierView.attach(() => ({
-        facts: current.a === null || current.b === null ? null : realFacts(current.a, current.b, routine),
+        facts: shownFacts,
         integers: current.i === null ? null : { i: current.i, j: current.j },
     }), () => routine);
 
@@ -285,6 +289,7 @@
 
     function showReals(polsmos2) {
         if (current.a === null || current.b === null) {
+            shownFacts = null;
             clear('reals');
             element('number-line-figure').dataset.kind = 'none';
             multiplierView.update();
@@ -295,6 +300,7 @@
         const productBits = bitsOfNumber(polsmos2(numberOfBits(aBits), numberOfBits(bBits)));
         const product = decodeDouble(productBits);
         const facts = realFacts(aBits, bBits, routine);
+        shownFacts = facts;
         const { exact, x87, steps } = facts;
 
         for (const [name, operand] of [['a', facts.a], ['b', facts.b]]) {
@@ -481,7 +487,7 @@
     // machine, and for a machine other than x86-64 its name and rules, which
     // the reasons follow.
     function practiceFacts() {
-        const facts = realFacts(current.a, current.b, routine);
+        const facts = shownFacts;
         const chosen = machineChoices.find(({ name }) => name === element('machine').value);
         if (chosen === machineChoices[0]) {
             return facts;
