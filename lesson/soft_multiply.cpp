@@ -1,7 +1,9 @@
 // polsmos2 as a machine without a floating-point unit runs it: integer
 // operations only, each step marked by a comment `// Step: NAME.`, and the
-// exceptions that x86-64 raises, or another machine's, under its rules. This
-// file has no floating-point type or operation at all.
+// exceptions that x86-64 raises, or another machine's, under its rules. The
+// same steps multiply in every format of soft_multiply.hpp, from binary64
+// down to the 8-bit ones. This file has no floating-point type or operation
+// at all.
 
 #include "soft_multiply.hpp"
 #include "wide_product.hpp"
@@ -15,31 +17,48 @@
 
 namespace {
 
-constexpr int bias = 1023;
-constexpr int smallest_normal_exponent = 1 - bias; // -1022
-constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
-constexpr std::uint64_t hidden_one = std::uint64_t{1} << 52;
-constexpr std::uint64_t fraction_mask = hidden_one - 1;
-constexpr std::uint64_t infinity = std::uint64_t{0x7FF} << 52;
-constexpr std::uint64_t quiet_bit = hidden_one >> 1;
-constexpr std::uint64_t all_54_bits = (std::uint64_t{1} << 54) - 1;
+constexpr std::uint64_t one = 1;
 
-// A finite double other than zero as significand x 2^(exponent - 52), its
-// leading 1 at bit 52: a subnormal one is shifted up to it.
+// binary64's sign bit and NaNs, in which the machines' rules are written.
+constexpr std::uint64_t sign_bit = one << 63;
+constexpr std::uint64_t fraction_mask = (one << 52) - 1;
+constexpr std::uint64_t quiet_bit = one << 51;
+
+// The bits of one format's fields and its special values.
+struct Fields {
+    explicit constexpr Fields(const FloatFormat& format)
+        : sign_bit(one << (format.width() - 1)),
+          hidden_one(one << (format.precision - 1)),
+          fraction_mask(hidden_one - 1),
+          infinity(((one << format.exponent_bits) - 1) << (format.precision - 1)),
+          magnitude_mask(sign_bit - 1)
+    {
+    }
+
+    std::uint64_t sign_bit;
+    std::uint64_t hidden_one;
+    std::uint64_t fraction_mask;
+    std::uint64_t infinity; // the top exponent field: E4M3 has no infinity there
+    std::uint64_t magnitude_mask;
+};
+
+// A finite number other than zero as significand x 2^(exponent - (p - 1)),
+// its leading 1 at bit p - 1: a subnormal one is shifted up to it.
 struct Unpacked {
     std::uint64_t significand;
     int exponent;
 };
 
-Unpacked unpacked(std::uint64_t bits)
+Unpacked unpacked(std::uint64_t bits, const FloatFormat& format)
 {
-    const auto biased = static_cast<int>((bits & ~sign_bit) >> 52);
-    const std::uint64_t fraction = bits & fraction_mask;
+    const Fields fields(format);
+    const auto biased = static_cast<int>((bits & fields.magnitude_mask) >> (format.precision - 1));
+    const std::uint64_t fraction = bits & fields.fraction_mask;
     if (biased != 0) {
-        return {hidden_one | fraction, biased - bias};
+        return {fields.hidden_one | fraction, biased - format.bias()};
     }
-    const int shift = std::countl_zero(fraction) - 11;
-    return {fraction << shift, smallest_normal_exponent - shift};
+    const int shift = std::countl_zero(fraction) - (64 - format.precision);
+    return {fraction << shift, format.smallest_normal_exponent() - shift};
 }
 
 // bits shifted right by count, with a 1 in the last place if any 1 fell out.
@@ -48,18 +67,66 @@ std::uint64_t shifted_right_sticky(std::uint64_t bits, int count)
     if (count >= 64) {
         return bits != 0 ? 1 : 0;
     }
-    const std::uint64_t fallen = bits & ((std::uint64_t{1} << count) - 1);
+    const std::uint64_t fallen = bits & ((one << count) - 1);
     return (bits >> count) | (fallen != 0 ? 1 : 0);
 }
 
-bool is_nan(std::uint64_t bits)
+// A product whose leading 1 is at bit `leading`, moved to bit 63, the last
+// bit sticky where 1s fall out.
+std::uint64_t top_64_bits(const Wide& product, int leading)
 {
-    return (bits & ~sign_bit) > infinity;
+    const int shift = leading - 63;
+    if (shift <= 0) {
+        return product.low << -shift;
+    }
+    return (product.high << (64 - shift)) | (product.low >> shift) | ((product.low << (64 - shift)) != 0 ? 1 : 0);
+}
+
+bool is_infinity(std::uint64_t bits, const FloatFormat& format)
+{
+    const Fields fields(format);
+    return format.has_infinity && (bits & fields.magnitude_mask) == fields.infinity;
+}
+
+bool is_nan(std::uint64_t bits, const FloatFormat& format)
+{
+    const Fields fields(format);
+    const std::uint64_t magnitude = bits & fields.magnitude_mask;
+    return format.has_infinity ? magnitude > fields.infinity : magnitude == fields.magnitude_mask;
+}
+
+// A NaN of the format as binary64 has it, its fraction in the top bits, as
+// converting it to binary64 leaves it: the rules are written for binary64.
+std::uint64_t widened_nan(std::uint64_t bits, const FloatFormat& format)
+{
+    const Fields fields(format);
+    return ((bits & fields.sign_bit) != 0 ? sign_bit : 0) | (std::uint64_t{0x7FF} << 52) |
+           ((bits & fields.fraction_mask) << (53 - format.precision));
+}
+
+// A binary64 NaN in the format, its fraction cut to the format's top bits,
+// or E4M3's one NaN of its sign.
+std::uint64_t narrowed_nan(std::uint64_t bits, const FloatFormat& format)
+{
+    const Fields fields(format);
+    const std::uint64_t sign = (bits & sign_bit) != 0 ? fields.sign_bit : 0;
+    if (!format.has_infinity) {
+        return sign | fields.magnitude_mask;
+    }
+    return sign | fields.infinity | ((bits & fraction_mask) >> (53 - format.precision));
 }
 
 bool is_signalling(std::uint64_t bits, const MachineRules& rules)
 {
-    return is_nan(bits) && ((bits & quiet_bit) != 0) == rules.signalling_when_bit_51_is_set;
+    return (bits & ~sign_bit) > (std::uint64_t{0x7FF} << 52) &&
+           ((bits & quiet_bit) != 0) == rules.signalling_when_bit_51_is_set;
+}
+
+// Whether `bits` are a NaN of the format that signals under the rules; E4M3's
+// one NaN never signals.
+bool signals(std::uint64_t bits, const FloatFormat& format, const MachineRules& rules)
+{
+    return format.has_infinity && is_nan(bits, format) && is_signalling(widened_nan(bits, format), rules);
 }
 
 // A NaN quieted as the rules quiet one, or as it is if it is quiet.
@@ -79,72 +146,96 @@ std::uint64_t larger_fraction(std::uint64_t first, std::uint64_t second)
 }
 
 // The NaN that comes out where one operand or both are NaNs.
-std::uint64_t propagated_nan(std::uint64_t first, std::uint64_t second, const MachineRules& rules)
+std::uint64_t propagated_nan(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
+                             const MachineRules& rules)
 {
     if (rules.every_nan_is_default) {
-        return rules.default_nan;
+        return narrowed_nan(rules.default_nan, format);
     }
-    std::uint64_t chosen = is_nan(first) ? first : second;
-    if (is_nan(first) && is_nan(second)) {
-        const bool first_signals = is_signalling(first, rules);
-        const bool second_signals = is_signalling(second, rules);
-        switch (rules.nan_choice) {
-        case NanChoice::first:
-            break;
-        case NanChoice::signalling_first:
-            chosen = second_signals && !first_signals ? second : first;
-            break;
-        case NanChoice::quiet_first_then_larger_fraction:
-            if (first_signals != second_signals) {
-                chosen = first_signals ? second : first;
-            } else {
-                chosen = larger_fraction(first, second);
-            }
-            break;
-        case NanChoice::larger_quieted_fraction:
-            chosen = larger_fraction(quieted(first, rules), quieted(second, rules));
-            break;
+    if (!is_nan(first, format) || !is_nan(second, format)) {
+        return narrowed_nan(quieted(widened_nan(is_nan(first, format) ? first : second, format), rules), format);
+    }
+    const std::uint64_t first_nan = widened_nan(first, format);
+    const std::uint64_t second_nan = widened_nan(second, format);
+    const bool first_signals = signals(first, format, rules);
+    const bool second_signals = signals(second, format, rules);
+    std::uint64_t chosen = first_nan;
+    switch (rules.nan_choice) {
+    case NanChoice::first:
+        break;
+    case NanChoice::signalling_first:
+        chosen = second_signals && !first_signals ? second_nan : first_nan;
+        break;
+    case NanChoice::quiet_first_then_larger_fraction:
+        if (first_signals != second_signals) {
+            chosen = first_signals ? second_nan : first_nan;
+        } else {
+            chosen = larger_fraction(first_nan, second_nan);
         }
+        break;
+    case NanChoice::larger_quieted_fraction:
+        chosen = larger_fraction(quieted(first_nan, rules), quieted(second_nan, rules));
+        break;
     }
-    return quieted(chosen, rules);
+    return narrowed_nan(quieted(chosen, rules), format);
 }
 
 // The NaN of infinity times zero.
-std::uint64_t invalid_nan(std::uint64_t first, std::uint64_t second, const MachineRules& rules)
+std::uint64_t invalid_nan(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
+                          const MachineRules& rules)
 {
+    const Fields fields(format);
+    const std::uint64_t default_nan = narrowed_nan(rules.default_nan, format);
     if (rules.invalid_sign == InvalidSign::default_nan) {
-        return rules.default_nan;
+        return default_nan;
     }
-    const std::uint64_t infinite = (first & ~sign_bit) == infinity ? first : second;
-    return (rules.default_nan & ~sign_bit) | (infinite & sign_bit);
+    const std::uint64_t infinite = is_infinity(first, format) ? first : second;
+    return (default_nan & ~fields.sign_bit) | (infinite & fields.sign_bit);
+}
+
+// What a product too large for the format becomes: infinity; the largest
+// finite number where the format saturates; E4M3's NaN, as it has no
+// infinity.
+std::uint64_t overflowed(const FloatFormat& format)
+{
+    const Fields fields(format);
+    if (format.saturates) {
+        const auto largest = static_cast<std::uint64_t>(format.largest_exponent() + format.bias());
+        return (largest << (format.precision - 1)) | (format.largest_significand() & fields.fraction_mask);
+    }
+    return format.has_infinity ? fields.infinity : fields.magnitude_mask;
 }
 
 // Tiny by the rules, for a product normalised to 2^exponent whose 64 bits,
-// the last one sticky, are `bits`. After rounding: below 2^-1022 even once
-// rounded to 53 bits with no bound on the exponent, which only
-// 1.11…1|1 x 2^-1023 escapes. Before rounding: below 2^-1022.
-bool is_tiny(int exponent, std::uint64_t bits, const MachineRules& rules)
+// the last one sticky, are `bits`. After rounding: below the smallest normal
+// number even once rounded to p bits with no bound on the exponent, which
+// only 1.11…1|1 x 2^(emin - 1) escapes, the p + 1 bits all 1s. Before
+// rounding: below the smallest normal number.
+bool is_tiny(int exponent, std::uint64_t bits, const FloatFormat& format, const MachineRules& rules)
 {
-    if (exponent >= smallest_normal_exponent) {
+    if (exponent >= format.smallest_normal_exponent()) {
         return false;
     }
-    const bool escapes_by_rounding = exponent == smallest_normal_exponent - 1 && (bits >> 10) == all_54_bits;
+    const std::uint64_t p_and_one_bits = (one << (format.precision + 1)) - 1;
+    const bool escapes_by_rounding = exponent == format.smallest_normal_exponent() - 1 &&
+                                     (bits >> (63 - format.precision)) == p_and_one_bits;
     return rules.tininess == Tininess::before_rounding || !escapes_by_rounding;
 }
 
-// The product of the normalised significands, leading 1 at bit 105, rounded
-// to a 64-bit significand, to nearest, ties to even, as x87 rounds it, where
-// the rules say so; its exponent goes up by one where the rounding carries
-// out.
-Wide rounded_to_64_bits(Wide product, int& exponent, bool& inexact, const MachineRules& rules)
+// The product of the normalised significands, leading 1 at bit `leading`,
+// rounded to a 64-bit significand, to nearest, ties to even, as x87 rounds it,
+// where the rules say so and the product is longer; its exponent goes up by
+// one where the rounding carries out.
+Wide rounded_to_64_bits(Wide product, int leading, int& exponent, bool& inexact, const MachineRules& rules)
 {
     inexact = false;
-    if (!rules.rounds_to_64_bits_first) {
+    const int shift = leading - 63;
+    if (!rules.rounds_to_64_bits_first || shift <= 0) {
         return product;
     }
-    std::uint64_t kept = (product.high << 22) | (product.low >> 42);
-    const bool guard = ((product.low >> 41) & 1) != 0;
-    const bool sticky = (product.low & ((std::uint64_t{1} << 41) - 1)) != 0;
+    std::uint64_t kept = (product.high << (64 - shift)) | (product.low >> shift);
+    const bool guard = ((product.low >> (shift - 1)) & 1) != 0;
+    const bool sticky = (product.low & ((one << (shift - 1)) - 1)) != 0;
     inexact = guard || sticky;
     if (guard && (sticky || (kept & 1) != 0)) {
         // 1.11…1 rounded up is 10.00…0, one more for the exponent.
@@ -152,42 +243,55 @@ Wide rounded_to_64_bits(Wide product, int& exponent, bool& inexact, const Machin
         kept = carries ? sign_bit : kept + 1;
         exponent += carries ? 1 : 0;
     }
-    return {kept >> 22, kept << 42};
+    return {kept >> (64 - shift), kept << shift};
+}
+
+bool bit_set(const Wide& value, int bit)
+{
+    return ((bit >= 64 ? value.high >> (bit - 64) : value.low >> bit) & 1) != 0;
 }
 
 } // namespace
+
+bool is_special_operand(std::uint64_t bits, const FloatFormat& format)
+{
+    return (bits & Fields(format).magnitude_mask) == 0 || is_infinity(bits, format) || is_nan(bits, format);
+}
 
 bool is_signalling_nan(std::uint64_t bits, const MachineRules& rules)
 {
     return is_signalling(bits, rules);
 }
 
-std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, const MachineRules& rules,
-                                   SoftTrace& trace)
+std::uint64_t soft_multiply_traced(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
+                                   const MachineRules& rules, SoftTrace& trace)
 {
+    const Fields fields(format);
+    const int p = format.precision;
     Exceptions& raised = trace.raised;
 
     // Step: Signs.
-    const std::uint64_t sign = (first ^ second) & sign_bit;
-    trace.sign = sign >> 63;
+    const std::uint64_t sign = (first ^ second) & fields.sign_bit;
+    trace.sign = sign >> (format.width() - 1);
 
     // Step: Special operands.
-    if (is_nan(first) || is_nan(second)) {
-        raised.invalid = rules.can_raise.invalid && (is_signalling(first, rules) || is_signalling(second, rules));
-        return propagated_nan(first, second, rules);
+    if (is_nan(first, format) || is_nan(second, format)) {
+        raised.invalid = rules.can_raise.invalid && (signals(first, format, rules) || signals(second, format, rules));
+        return propagated_nan(first, second, format, rules);
     }
-    const bool has_zero = (first & ~sign_bit) == 0 || (second & ~sign_bit) == 0;
-    if ((first & ~sign_bit) == infinity || (second & ~sign_bit) == infinity) {
+    const bool has_zero = (first & fields.magnitude_mask) == 0 || (second & fields.magnitude_mask) == 0;
+    if (is_infinity(first, format) || is_infinity(second, format)) {
         raised.invalid = rules.can_raise.invalid && has_zero;
-        return has_zero ? invalid_nan(first, second, rules) : sign | infinity;
+        // E5M2 saturating: an infinite product is the largest number too.
+        return has_zero ? invalid_nan(first, second, format, rules) : sign | overflowed(format);
     }
     if (has_zero) {
         return sign;
     }
 
     // Step: Exponents.
-    const Unpacked multiplicand = unpacked(first);
-    const Unpacked multiplier = unpacked(second);
+    const Unpacked multiplicand = unpacked(first, format);
+    const Unpacked multiplier = unpacked(second, format);
     int exponent = multiplicand.exponent + multiplier.exponent;
     trace.exponents_added = exponent;
 
@@ -196,8 +300,8 @@ std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, co
     trace.product = product;
 
     // Step: Normalise.
-    // 1x.xx… or 01.xx… times 2^exponent: the leading 1 goes to bit 105.
-    if ((product.high >> 41) != 0) {
+    // 1x.xx… or 01.xx… times 2^exponent: the leading 1 goes to bit 2p - 1.
+    if (bit_set(product, 2 * p - 1)) {
         ++exponent;
     } else {
         product = {(product.high << 1) | (product.low >> 63), product.low << 1};
@@ -208,27 +312,27 @@ std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, co
     // Step: Cut.
     // x87 rounds to 64 bits first, which leaves nothing below them.
     bool inexact_at_64_bits = false;
-    product = rounded_to_64_bits(product, exponent, inexact_at_64_bits, rules);
-    // The 53 bits kept and the 11 below the cut in 64, the last one sticky.
-    std::uint64_t bits = (product.high << 22) | (product.low >> 42) | ((product.low << 22) != 0 ? 1 : 0);
+    product = rounded_to_64_bits(product, 2 * p - 1, exponent, inexact_at_64_bits, rules);
+    // The p bits kept and the 64 - p below the cut in 64, the last one sticky.
+    std::uint64_t bits = top_64_bits(product, 2 * p - 1);
     trace.cut = bits;
 
     // Step: Below the range.
     // Tiny as the rules say: after rounding on x86-64, before it on ARM.
-    const bool tiny = is_tiny(exponent, bits, rules);
-    if (exponent < smallest_normal_exponent) {
-        bits = shifted_right_sticky(bits, smallest_normal_exponent - exponent);
-        exponent = smallest_normal_exponent;
+    const bool tiny = is_tiny(exponent, bits, format, rules);
+    if (exponent < format.smallest_normal_exponent()) {
+        bits = shifted_right_sticky(bits, format.smallest_normal_exponent() - exponent);
+        exponent = format.smallest_normal_exponent();
     }
     trace.tiny = tiny;
     trace.bits = bits;
     trace.exponent = exponent;
 
     // Step: Guard, round and sticky.
-    std::uint64_t kept = bits >> 11;
-    const bool guard = ((bits >> 10) & 1) != 0;
-    const bool round = ((bits >> 9) & 1) != 0;
-    const bool sticky = (bits & 0x1FF) != 0;
+    std::uint64_t kept = bits >> (64 - p);
+    const bool guard = ((bits >> (63 - p)) & 1) != 0;
+    const bool round = ((bits >> (62 - p)) & 1) != 0;
+    const bool sticky = (bits & ((one << (62 - p)) - 1)) != 0;
     const bool inexact = guard || round || sticky;
     raised.underflow = rules.can_raise.underflow && tiny && inexact;
     raised.inexact = rules.can_raise.inexact && (inexact || inexact_at_64_bits);
@@ -242,7 +346,7 @@ std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, co
     if (guard && (round || sticky || (kept & 1) != 0)) {
         ++kept;
     }
-    if ((kept >> 53) != 0) {
+    if ((kept >> p) != 0) {
         kept >>= 1;
         ++exponent;
     }
@@ -250,17 +354,35 @@ std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, co
     trace.rounded_exponent = exponent;
 
     // Step: Above the range.
-    if (exponent > bias) {
+    // E4M3's largest number, 1.110 x 2^8, is short of its top exponent's 1.111.
+    if (exponent > format.largest_exponent() ||
+        (exponent == format.largest_exponent() && kept > format.largest_significand())) {
         raised.overflow = rules.can_raise.overflow;
         raised.inexact = rules.can_raise.inexact;
-        return sign | infinity;
+        return sign | overflowed(format);
     }
 
     // Step: Encode.
-    // A subnormal result keeps exponent field 0; one rounded up to 2^-1022 is normal.
-    const std::uint64_t stored_exponent = kept >= hidden_one ? static_cast<std::uint64_t>(exponent + bias) : 0;
+    // A subnormal result keeps exponent field 0; one rounded up to the smallest normal number is normal.
+    const std::uint64_t stored_exponent =
+        kept >= fields.hidden_one ? static_cast<std::uint64_t>(exponent + format.bias()) : 0;
     trace.stored_exponent = stored_exponent;
-    return sign | (stored_exponent << 52) | (kept & fraction_mask);
+    return sign | (stored_exponent << (p - 1)) | (kept & fields.fraction_mask);
+}
+
+std::uint64_t soft_multiply_raising(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
+                                    const MachineRules& rules, Exceptions& raised)
+{
+    SoftTrace trace;
+    const std::uint64_t product = soft_multiply_traced(first, second, format, rules, trace);
+    raised = trace.raised;
+    return product;
+}
+
+std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, const MachineRules& rules,
+                                   SoftTrace& trace)
+{
+    return soft_multiply_traced(first, second, binary64, rules, trace);
 }
 
 std::uint64_t soft_polsmos2_raising(std::uint64_t first, std::uint64_t second, const MachineRules& rules,
@@ -372,7 +494,21 @@ constexpr std::array every_rules{
     NamedRules{"x87", {.nan_choice = NanChoice::larger_quieted_fraction, .rounds_to_64_bits_first = true}},
 };
 
+constexpr std::array formats{binary16, bfloat16, binary32, binary64, e4m3, e5m2};
+
 } // namespace
+
+std::span<const FloatFormat> every_format()
+{
+    return formats;
+}
+
+const FloatFormat* format_named(std::string_view name)
+{
+    const auto* const found = std::find_if(formats.begin(), formats.end(),
+                                           [name](const FloatFormat& format) { return name == format.name; });
+    return found == formats.end() ? nullptr : found;
+}
 
 std::span<const NamedRules> every_machine_rules()
 {

@@ -16,24 +16,71 @@ struct Exceptions {
     friend bool operator==(const Exceptions&, const Exceptions&) = default;
 };
 
-// soft_polsmos2's variables as each step leaves them, for a product of two
-// finite doubles other than zero; a NaN, infinity or zero operand settles the
-// product at the step "Special operands", and leaves only `sign` and `raised`.
-// An exponent says where a significand's binary point stands: one whose point
-// follows bit k is worth significand x 2^(exponent - k). A normalised one has
-// its leading 1 at bit k, so a subnormal operand's exponent lies below -1022;
-// the significands' product, 1x.xx… or 01.xx…, has its point after bit 104.
+// A binary floating-point format of up to 64 bits: a sign bit, then
+// `exponent_bits` of biased exponent, then the fraction, the significand's
+// `precision` bits but the first, which the exponent field hides: 1 where
+// it is not 0, else 0, for a subnormal. IEEE 754's formats keep the top
+// exponent field for infinity and the NaNs. E4M3, one of the 8-bit formats
+// of the Open Compute Project (OCP), keeps only S.1111.111 for its NaNs and
+// has no infinity, which gives it one more binade of numbers, up to 448; it
+// and E5M2 may also saturate, turning what would overflow into the largest
+// finite number, and an infinite product into it too.
+struct FloatFormat {
+    const char* name;
+    int precision;     // the significand's bits, the hidden one included: 53 for binary64
+    int exponent_bits; // 11 for binary64
+    bool has_infinity = true;
+    bool saturates = false;
+
+    [[nodiscard]] constexpr int width() const { return exponent_bits + precision; }
+    [[nodiscard]] constexpr int bias() const { return (1 << (exponent_bits - 1)) - 1; }
+    [[nodiscard]] constexpr int smallest_normal_exponent() const { return 1 - bias(); }
+    // E4M3's top exponent field holds numbers: one more than the bias.
+    [[nodiscard]] constexpr int largest_exponent() const { return has_infinity ? bias() : bias() + 1; }
+    // 1.11…1, or 1.11…10 where 1.11…1 in the top exponent field is the NaN.
+    [[nodiscard]] constexpr std::uint64_t largest_significand() const
+    {
+        return (std::uint64_t{1} << precision) - (has_infinity ? 1 : 2);
+    }
+    // The hex digits of a value's bits: 16 for binary64, 2 for the 8-bit ones.
+    [[nodiscard]] constexpr int hex_digits() const { return (width() + 3) / 4; }
+};
+
+inline constexpr FloatFormat binary64{.name = "binary64", .precision = 53, .exponent_bits = 11};
+inline constexpr FloatFormat binary32{.name = "binary32", .precision = 24, .exponent_bits = 8};
+inline constexpr FloatFormat binary16{.name = "binary16", .precision = 11, .exponent_bits = 5};
+// binary32's exponent with a significand of 8 bits: binary32 cut short.
+inline constexpr FloatFormat bfloat16{.name = "bfloat16", .precision = 8, .exponent_bits = 8};
+inline constexpr FloatFormat e5m2{.name = "e5m2", .precision = 3, .exponent_bits = 5};
+inline constexpr FloatFormat e4m3{.name = "e4m3", .precision = 4, .exponent_bits = 4, .has_infinity = false};
+
+// Every format above, by name: binary16, bfloat16, binary32, binary64, e4m3,
+// e5m2.
+std::span<const FloatFormat> every_format();
+
+// The format named `name`, or nullptr for a name that has none.
+const FloatFormat* format_named(std::string_view name);
+
+// The multiplying routine's variables as each step leaves them, for a product
+// of two finite numbers other than zero; a NaN, infinity or zero operand
+// settles the product at the step "Special operands", and leaves only `sign`
+// and `raised`. An exponent says where a significand's binary point stands:
+// one whose point follows bit k is worth significand x 2^(exponent - k). A
+// normalised one has its leading 1 at bit k, so a subnormal operand's
+// exponent lies below the format's smallest normal exponent, -1022 for
+// binary64; with p bits of precision, the significands' product, 1x.xx… or
+// 01.xx…, has its point after bit 2p - 2, bit 104 for binary64.
 struct SoftTrace {
     std::uint64_t sign = 0;            // Signs: 0 or 1
     int exponents_added = 0;           // Exponents
-    Wide product{};                    // Significands multiplied: 106 bits
-    Wide normalised{};                 // Normalise: the leading 1 at bit 105
+    Wide product{};                    // Significands multiplied: 2p bits, 106 for binary64
+    Wide normalised{};                 // Normalise: the leading 1 at bit 2p - 1
     int normalised_exponent = 0;       // Normalise
     std::uint64_t cut = 0;             // Cut: 64 bits, the last one sticky
     bool tiny = false;                 // Below the range: tiny, by the rules
     std::uint64_t bits = 0;            // Below the range
     int exponent = 0;                  // Below the range
-    std::uint64_t kept = 0;            // Guard, round and sticky: 53 bits
+    std::uint64_t kept = 0;            // Guard, round and sticky: p bits
     bool guard = false;                // Guard, round and sticky
     bool round = false;                // Guard, round and sticky
     bool sticky = false;               // Guard, round and sticky
@@ -48,6 +95,10 @@ struct SoftTrace {
 // lesson/machine_probe.cpp, whose answers lesson/machines/<target>.txt
 // records; soft_multiply.cpp says which target follows which rule, and what
 // else a rule there depends on. The default is x86-64's.
+// Each rule is written for binary64; a narrower format takes the same rule
+// with each NaN's fraction cut to the format's top fraction bits, as
+// converting a NaN to that format cuts it: x86-64's default NaN
+// fff8000000000000 is ffc00000 in binary32 and fe00 in binary16.
 enum class Tininess {
     after_rounding,  // below 2^-1022 once rounded to 53 bits with no bound on the exponent
     before_rounding, // below 2^-1022 exactly, before any rounding
@@ -100,6 +151,10 @@ struct MachineRules {
 // rounding, the first NaN, the default NaN fff8000000000000.
 inline constexpr MachineRules x86_64_rules{};
 
+// Whether `bits` are a zero, an infinity or a NaN of the format: an operand
+// that the step "Special operands" settles the product for.
+bool is_special_operand(std::uint64_t bits, const FloatFormat& format);
+
 // Whether `bits` are a NaN that signals under the rules, by its bit 51.
 bool is_signalling_nan(std::uint64_t bits, const MachineRules& rules);
 
@@ -135,3 +190,12 @@ std::uint64_t soft_polsmos2_raising(std::uint64_t first, std::uint64_t second, c
                                     Exceptions& raised);
 std::uint64_t soft_polsmos2_traced(std::uint64_t first, std::uint64_t second, const MachineRules& rules,
                                    SoftTrace& trace);
+
+// The same routine in any format of up to 64 bits: the bits of the product
+// of the two numbers of `format` whose bits are first and second, rounded to
+// nearest, ties to even, under the machine's rules. soft_polsmos2 is its
+// binary64 form.
+std::uint64_t soft_multiply_traced(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
+                                   const MachineRules& rules, SoftTrace& trace);
+std::uint64_t soft_multiply_raising(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
+                                    const MachineRules& rules, Exceptions& raised);

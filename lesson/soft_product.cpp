@@ -7,12 +7,16 @@
 // followed by the exceptions it raises, or with --trace one line of
 // key=value fields: for tests, and for your own checks. With --machine NAME,
 // it follows the rules of the target NAME, as cmake/targets.cmake names it
-// (or x87's, with NAME x87), instead of x86-64's: its NaNs and the exceptions it raises, or "-" for
-// each product where the target reports no exception at all. The options
-// may come in any order.
+// (or x87's, with NAME x87), instead of x86-64's: its NaNs and the
+// exceptions it raises, or "-" for each product where the target reports no
+// exception at all. With --format NAME, the lines hold numbers of another
+// format of soft_multiply.hpp, binary16 or e4m3 say, each in as many hex
+// digits as its bits need, and the products come out in it; --saturate
+// makes an 8-bit format's overflow give its largest number. The options may
+// come in any order.
 //
 // usage: soft_product [--trace] FIRST SECOND
-//        soft_product --hex [--flags | --trace] [--machine NAME]
+//        soft_product --hex [--flags | --trace] [--machine NAME] [--format NAME [--saturate]]
 
 #include "multiply.hpp"
 #include "read_double.hpp"
@@ -33,9 +37,8 @@
 
 namespace {
 
-constexpr int hex_digits = 16;
-constexpr const char* usage =
-    "usage: soft_product [--trace] FIRST SECOND\n       soft_product --hex [--flags | --trace] [--machine NAME]\n";
+constexpr const char* usage = "usage: soft_product [--trace] FIRST SECOND\n"
+                              "       soft_product --hex [--flags | --trace] [--machine NAME] [--format NAME [--saturate]]\n";
 
 unsigned long long bits_of(double value)
 {
@@ -47,11 +50,11 @@ void show(const char* name, std::uint64_t bits)
     std::printf("%-14s%016llx  %.17g\n", name, static_cast<unsigned long long>(bits), std::bit_cast<double>(bits));
 }
 
-bool read_hex(const std::string& text, std::uint64_t& value)
+bool read_hex(const std::string& text, int digits, std::uint64_t& value)
 {
     const char* end = std::to_address(text.end());
     const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
-    return text.size() == hex_digits && error == std::errc{} && stop == end;
+    return text.size() == static_cast<std::size_t>(digits) && error == std::errc{} && stop == end;
 }
 
 void print_trace(double first, double second)
@@ -60,7 +63,7 @@ void print_trace(double first, double second)
     const std::uint64_t product = soft_polsmos2_traced(bits_of(first), bits_of(second), trace);
     show("first", bits_of(first));
     show("second", bits_of(second));
-    for (const TraceStep& step : traced_steps(bits_of(first), bits_of(second), trace)) {
+    for (const TraceStep& step : traced_steps(bits_of(first), bits_of(second), binary64, trace)) {
         if (!step.reached) {
             continue;
         }
@@ -80,8 +83,9 @@ void print_trace(double first, double second)
 
 enum class HexOutput { product, flags, trace };
 
-int multiply_hex_lines(HexOutput output, const MachineRules& rules)
+int multiply_hex_lines(HexOutput output, const FloatFormat& format, const MachineRules& rules)
 {
+    const int digits = format.hex_digits();
     std::string line;
     long number = 0;
     int character = 0;
@@ -94,18 +98,20 @@ int multiply_hex_lines(HexOutput output, const MachineRules& rules)
         std::uint64_t first = 0;
         std::uint64_t second = 0;
         const auto space = line.find(' ');
-        if (space == std::string::npos || !read_hex(line.substr(0, space), first) ||
-            !read_hex(line.substr(space + 1), second)) {
-            std::fprintf(stderr, "soft_product: line %ld is not two doubles' bits, 16 hex digits each: %s\n", number,
-                         line.c_str());
+        if (space == std::string::npos || !read_hex(line.substr(0, space), digits, first) ||
+            !read_hex(line.substr(space + 1), digits, second)) {
+            const std::string numbers =
+                std::string_view(format.name) == binary64.name ? "doubles'" : std::string(format.name).append(" numbers'");
+            std::fprintf(stderr, "soft_product: line %ld is not two %s bits, %d hex digits each: %s\n", number,
+                         numbers.c_str(), digits, line.c_str());
             return 2;
         }
         if (output == HexOutput::trace) {
-            std::printf("%s\n", trace_line(first, second, rules).c_str());
+            std::printf("%s\n", trace_line(first, second, format, rules).c_str());
         } else {
             Exceptions raised;
-            const std::uint64_t product = soft_polsmos2_raising(first, second, rules, raised);
-            std::printf("%s", hex_text(product, hex_digits).c_str());
+            const std::uint64_t product = soft_multiply_raising(first, second, format, rules, raised);
+            std::printf("%s", hex_text(product, digits).c_str());
             if (output == HexOutput::flags) {
                 std::printf(" %s", rules.reports_exceptions ? exception_names(raised, ' ').c_str() : "-");
             }
@@ -135,11 +141,28 @@ const MachineRules* rules_named(const char* name)
     return rules;
 }
 
+// The format named `name`, or nullptr, having said so, for a name that has
+// none.
+const FloatFormat* format_of(const char* name)
+{
+    const FloatFormat* format = format_named(name);
+    if (format == nullptr) {
+        std::string names;
+        for (const FloatFormat& known : every_format()) {
+            names.append(names.empty() ? "" : ", ").append(known.name);
+        }
+        std::fprintf(stderr, "soft_product: no format named '%s': the names are %s\n", name, names.c_str());
+    }
+    return format;
+}
+
 struct Options {
     bool hex_lines = false;
     bool traced = false;
     bool flags = false;
+    bool saturate = false;
     const char* machine = nullptr;
+    const char* format = nullptr;
     std::vector<const char*> operands;
 };
 
@@ -153,14 +176,18 @@ std::optional<Options> options_of(std::span<char*> arguments)
         const std::string_view argument = arguments[index];
         bool* const option = argument == "--hex"     ? &options.hex_lines
                              : argument == "--trace" ? &options.traced
-                             : argument == "--flags" ? &options.flags
-                                                     : nullptr;
+                             : argument == "--flags"    ? &options.flags
+                             : argument == "--saturate" ? &options.saturate
+                                                        : nullptr;
         if (option != nullptr) {
             understood = understood && !*option;
             *option = true;
         } else if (argument == "--machine") {
             understood = understood && options.machine == nullptr && index + 1 < arguments.size();
             options.machine = index + 1 < arguments.size() ? arguments[++index] : nullptr;
+        } else if (argument == "--format") {
+            understood = understood && options.format == nullptr && index + 1 < arguments.size();
+            options.format = index + 1 < arguments.size() ? arguments[++index] : nullptr;
         } else if (argument.starts_with("--")) {
             understood = false;
         } else {
@@ -168,7 +195,8 @@ std::optional<Options> options_of(std::span<char*> arguments)
         }
     }
     const bool hex_usage = options.operands.empty() && !(options.traced && options.flags);
-    const bool operands_usage = options.operands.size() == 2 && !options.flags && options.machine == nullptr;
+    const bool operands_usage = options.operands.size() == 2 && !options.flags && options.machine == nullptr &&
+                                options.format == nullptr && !options.saturate;
     if (!understood || !(options.hex_lines ? hex_usage : operands_usage)) {
         return std::nullopt;
     }
@@ -186,13 +214,21 @@ int main(int argc, char** argv)
     }
     if (options->hex_lines) {
         const MachineRules* rules = options->machine != nullptr ? rules_named(options->machine) : &x86_64_rules;
-        if (rules == nullptr) {
+        const FloatFormat* named_format = options->format != nullptr ? format_of(options->format) : &binary64;
+        if (rules == nullptr || named_format == nullptr) {
             return 2;
         }
+        FloatFormat format = *named_format;
+        if (options->saturate && format.width() != 8) {
+            std::fprintf(stderr, "soft_product: --saturate is for the 8-bit formats, e4m3 and e5m2, not %s\n",
+                         format.name);
+            return 2;
+        }
+        format.saturates = options->saturate;
         const HexOutput output = options->traced  ? HexOutput::trace
                                  : options->flags ? HexOutput::flags
                                                   : HexOutput::product;
-        return multiply_hex_lines(output, *rules);
+        return multiply_hex_lines(output, format, *rules);
     }
     const double first = read_operand("soft_product", options->operands[0]);
     const double second = read_operand("soft_product", options->operands[1]);

@@ -13,10 +13,15 @@
 
 namespace {
 
-// The 106 bits of a significands' product, as 27 hex digits.
-std::string wide_hex_text(const Wide& value)
+// A significands' product of `bits` bits, 106 for binary64, in as many hex
+// digits as they need: 27 for binary64.
+std::string wide_hex_text(const Wide& value, int bits)
 {
-    return hex_text(value.high, 11) + hex_text(value.low, 16);
+    const int digits = (bits + 3) / 4;
+    if (digits <= 16) {
+        return hex_text(value.low, digits);
+    }
+    return hex_text(value.high, digits - 16) + hex_text(value.low, 16);
 }
 
 std::string decimal(int value)
@@ -24,12 +29,6 @@ std::string decimal(int value)
     std::array<char, 12> digits{};
     char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
     return {digits.data(), end};
-}
-
-bool is_special(std::uint64_t bits)
-{
-    const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
-    return magnitude == 0 || (magnitude >> 52) == 0x7FF;
 }
 
 } // namespace
@@ -42,9 +41,13 @@ std::string hex_text(std::uint64_t value, int digits)
     return std::string(static_cast<std::size_t>(digits > length ? digits - length : 0), '0').append(text.data(), end);
 }
 
-std::vector<TraceStep> traced_steps(std::uint64_t first, std::uint64_t second, const SoftTrace& trace)
+std::vector<TraceStep> traced_steps(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
+                                    const SoftTrace& trace)
 {
-    const bool finite = !is_special(first) && !is_special(second);
+    const bool finite = !is_special_operand(first, format) && !is_special_operand(second, format);
+    const int product_bits = 2 * format.precision;
+    // The kept significand, p bits, and one more where rounding carries out.
+    const int kept_digits = (format.precision + 4) / 4;
     const auto number = [](std::string_view name, auto value) {
         return TraceVariable{name, decimal(static_cast<int>(value)), false};
     };
@@ -55,10 +58,10 @@ std::vector<TraceStep> traced_steps(std::uint64_t first, std::uint64_t second, c
         {"Signs", true, {number("sign", trace.sign)}, ""},
         {"Special operands", true, {}, finite ? "none" : "the product is settled here"},
         {"Exponents", finite, {number("exponent", trace.exponents_added)}, ""},
-        {"Significands multiplied", finite, {wide("product", wide_hex_text(trace.product))}, ""},
+        {"Significands multiplied", finite, {wide("product", wide_hex_text(trace.product, product_bits))}, ""},
         {"Normalise",
          finite,
-         {wide("product", wide_hex_text(trace.normalised)), number("exponent", trace.normalised_exponent)},
+         {wide("product", wide_hex_text(trace.normalised, product_bits)), number("exponent", trace.normalised_exponent)},
          ""},
         {"Cut", finite, {wide("bits", hex_text(trace.cut, 16))}, ""},
         {"Below the range",
@@ -67,10 +70,10 @@ std::vector<TraceStep> traced_steps(std::uint64_t first, std::uint64_t second, c
          ""},
         {"Guard, round and sticky",
          finite,
-         {wide("kept", hex_text(trace.kept, 14)), number("guard", trace.guard), number("round", trace.round),
+         {wide("kept", hex_text(trace.kept, kept_digits)), number("guard", trace.guard), number("round", trace.round),
           number("sticky", trace.sticky)},
          ""},
-        {"Round", finite, {wide("kept", hex_text(trace.rounded, 14)), number("exponent", trace.rounded_exponent)}, ""},
+        {"Round", finite, {wide("kept", hex_text(trace.rounded, kept_digits)), number("exponent", trace.rounded_exponent)}, ""},
         {"Above the range", finite, {}, trace.raised.overflow ? "overflow: the product is infinity" : "none"},
         {"Encode", finite && !trace.raised.overflow, {number("stored_exponent", trace.stored_exponent)}, ""},
     };
@@ -116,19 +119,20 @@ std::string exception_names(const Exceptions& raised, char separator)
     return names.empty() ? "none" : names;
 }
 
-std::string trace_line(std::uint64_t first, std::uint64_t second, const MachineRules& rules)
+std::string trace_line(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
+                       const MachineRules& rules)
 {
     SoftTrace trace;
-    const std::uint64_t product = soft_polsmos2_traced(first, second, rules, trace);
+    const std::uint64_t product = soft_multiply_traced(first, second, format, rules, trace);
     std::string line;
-    for (const TraceStep& step : traced_steps(first, second, trace)) {
+    for (const TraceStep& step : traced_steps(first, second, format, trace)) {
         for (const TraceVariable& variable : step.reached ? step.variables : std::vector<TraceVariable>{}) {
             line.append(step_key(step.name)).append(".").append(variable.name).append("=").append(variable.value);
             line += ' ';
         }
     }
     return line.append("result=")
-        .append(hex_text(product, 16))
+        .append(hex_text(product, format.hex_digits()))
         .append(" flags=")
         .append(rules.reports_exceptions ? exception_names(trace.raised, ',') : "-");
 }

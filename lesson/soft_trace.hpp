@@ -25,9 +25,10 @@ struct TraceStep {
     std::string_view note; // what a step with no variables found, for the trace's prose
 };
 
-// Every step of soft_polsmos2, for the operands `first` and `second` and the
-// trace that the routine left for them.
-std::vector<TraceStep> traced_steps(std::uint64_t first, std::uint64_t second, const SoftTrace& trace);
+// Every step of the routine, for the operands `first` and `second` of
+// `format` and the trace that the routine left for them.
+std::vector<TraceStep> traced_steps(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
+                                    const SoftTrace& trace);
 
 // A step's name as a key: "Guard, round and sticky" is guard-round-and-sticky.
 std::string step_key(std::string_view name);
@@ -45,4 +46,5 @@ std::string exception_names(const Exceptions& raised, char separator);
 // One product as soft_product --hex --trace writes it: step-key.variable=value
 // for each variable of each step reached, then result= and flags=, the
 // flags "-" for a machine that reports no exception.
-std::string trace_line(std::uint64_t first, std::uint64_t second, const MachineRules& rules);
+std::string trace_line(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
+                       const MachineRules& rules);

@@ -65,6 +65,32 @@ if(can_run)
     set_tests_properties(lesson.soft_multiply PROPERTIES LABELS lesson)
 endif()
 
+# The same routine in the narrower formats, against exact arithmetic: every
+# pair of the 8-bit formats, in both of their modes, and drawn pairs of the
+# others; and against this target's own multiplication where it has the
+# format, under its rules: float's for binary32 on every target, F16C's for
+# binary16 on x86-64.
+add_executable(lesson_soft_formats_check "${lesson}/soft_formats_check.cpp")
+target_link_libraries(lesson_soft_formats_check PRIVATE lesson_soft_multiply mulshow::options)
+if(can_run)
+    set(machine "")
+    if(this_target)
+        set(machine --machine ${this_target})
+    endif()
+    foreach(format IN ITEMS e4m3 e5m2)
+        add_test(NAME lesson.soft_formats_${format} COMMAND lesson_soft_formats_check ${format} all)
+        add_test(NAME lesson.soft_formats_${format}_saturating
+                 COMMAND lesson_soft_formats_check ${format} all --saturate)
+        list(APPEND format_proofs lesson.soft_formats_${format} lesson.soft_formats_${format}_saturating)
+    endforeach()
+    add_test(NAME lesson.soft_formats_bfloat16 COMMAND lesson_soft_formats_check bfloat16 ${pairs})
+    foreach(format IN ITEMS binary16 binary32)
+        add_test(NAME lesson.soft_formats_${format} COMMAND lesson_soft_formats_check ${format} ${pairs} ${machine})
+    endforeach()
+    set_tests_properties(${format_proofs} lesson.soft_formats_bfloat16 lesson.soft_formats_binary16
+                         lesson.soft_formats_binary32 PROPERTIES LABELS lesson)
+endif()
+
 # What this target's polsmos2 and fetestexcept answer where IEEE 754 leaves
 # the machine a choice, run as the target's programs run, against what
 # lesson/machines/<target>.txt records for it.

@@ -208,7 +208,7 @@ class SoftProductTest(unittest.TestCase):
 
     def test_refuses_what_it_cannot_read(self):
         usage = ("usage: soft_product [--trace] FIRST SECOND\n"
-                 "       soft_product --hex [--flags | --trace] [--machine NAME]\n")
+                 "       soft_product --hex [--flags | --trace] [--machine NAME] [--format NAME [--saturate]]\n")
         cases = [
             (["abc", "1"], "soft_product: not a number: abc\n"),
             (["1", "2x"], "soft_product: not a number: 2x\n"),
@@ -224,6 +224,15 @@ class SoftProductTest(unittest.TestCase):
             (["--hex", "--flags", "--machine"], usage),
             (["--hex", "--machine", "x87", "--machine", "x87"], usage),
             (["--hex", "--flags", "--machine", "linux-arm64", "linux-s390x"], usage),
+            (["--format", "binary16", "1", "2"], usage),
+            (["--saturate", "1", "2"], usage),
+            (["--hex", "--format"], usage),
+            (["--hex", "--format", "e4m3", "--format", "e4m3"], usage),
+            (["--hex", "--format", "binary16", "--saturate"],
+             "soft_product: --saturate is for the 8-bit formats, e4m3 and e5m2, not binary16\n"),
+            (["--hex", "--saturate"], "soft_product: --saturate is for the 8-bit formats, e4m3 and e5m2, not binary64\n"),
+            (["--hex", "--format", "binary8"], "soft_product: no format named 'binary8': the names are "
+                                                "binary16, bfloat16, binary32, binary64, e4m3, e5m2\n"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
@@ -258,6 +267,38 @@ class SoftProductTest(unittest.TestCase):
         self.assertTrue(unknown.stderr.startswith("soft_product: no machine named 'linux-vax': the names are "
                                                   "linux-amd64, "), unknown.stderr)
         self.assertIn(" linux-riscv64,", unknown.stderr)
+
+    def test_multiplies_in_the_format_named(self):
+        """Each format reads and writes its own number of hex digits; the
+        8-bit formats overflow to NaN (E4M3, which has no infinity) or to
+        infinity unless they saturate; the rules narrow to the format."""
+        cases = [
+            (["--format", "binary16"], "7bff 4000", "7c00 overflow inexact"),
+            (["--format", "binary16"], "7c00 0000", "fe00 invalid"),
+            (["--format", "binary16", "--machine", "linux-arm64"], "7c00 0000", "7e00 invalid"),
+            (["--format", "binary32", "--machine", "linux-mips"], "7f800000 00000000", "7fbfffff invalid"),
+            (["--format", "bfloat16"], "0074 3f8d", "0080 inexact"),
+            (["--format", "bfloat16", "--machine", "linux-arm64"], "0074 3f8d", "0080 underflow inexact"),
+            (["--format", "e4m3"], "7e 3c", "7f overflow inexact"),
+            (["--format", "e4m3", "--saturate"], "7e 3c", "7e overflow inexact"),
+            (["--format", "e5m2"], "7b 44", "7c overflow inexact"),
+            (["--format", "e5m2", "--saturate"], "7b 44", "7b overflow inexact"),
+            (["--format", "e5m2", "--saturate"], "fc 3c", "fb none"),
+            (["--format", "e5m2", "--saturate"], "7e 3c", "7e none"),
+        ]
+        for options, line, printed in cases:
+            with self.subTest(options=options, line=line):
+                result = run("--hex", "--flags", *options, stdin=f"{line}\n")
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, f"{printed}\n", ""))
+        trace = run("--hex", "--trace", "--format", "binary16", stdin="3c00 3e00\n")
+        self.assertEqual((trace.returncode, trace.stderr), (0, ""))
+        for field in ("significands-multiplied.product=180000", "cut.bits=c000000000000000",
+                      "guard-round-and-sticky.kept=600", "result=3e00", "flags=none"):
+            self.assertIn(field, trace.stdout.split())
+        wrong_width = run("--hex", "--format", "binary16", stdin="3c00 3c000\n")
+        self.assertEqual((wrong_width.returncode, wrong_width.stdout, wrong_width.stderr),
+                         (2, "", "soft_product: line 1 is not two binary16 numbers' bits, 4 hex digits each: "
+                                 "3c00 3c000\n"))
 
     def test_refuses_a_line_that_is_not_two_doubles_bits(self):
         good = "3ff0000000000000 4000000000000000"

@@ -259,7 +259,7 @@ __attribute__((export_name("product"))) std::uint32_t product(std::uint32_t mach
         json.null();
     }
     json.key("steps").open('[');
-    for (const TraceStep& step : traced_steps(first, second, trace)) {
+    for (const TraceStep& step : traced_steps(first, second, binary64, trace)) {
         json.open('{');
         json.key("name").text(step.name);
         json.key("key").text(step_key(step.name));

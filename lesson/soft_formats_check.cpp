@@ -1,0 +1,394 @@
+// Proves the multiplying routine in the formats narrower than binary64
+// against exact arithmetic, and against the machine where it multiplies the
+// format itself. Every product of two binary16, bfloat16, binary32 or 8-bit
+// numbers is exact in a double, so the exact product here is a double one,
+// rounded to the format by scaling it to an integer significand and
+// std::nearbyint: other operations than the routine's, which has none of
+// them. The routine must give its bits, a NaN for a NaN, and IEEE 754's
+// exceptions with tininess after rounding, x86-64's. With --saturate, the
+// 8-bit formats saturate.
+//
+// With --machine NAME, for the target NAME of cmake/targets.cmake, it also
+// follows that target's rules against the machine's own multiplication:
+// `float`'s for binary32, on every target; x86-64's F16C conversions around
+// a `float` product for binary16, where the processor has them, which is
+// exact because 24 bits hold the 22 of two 11-bit significands. Bits, NaNs
+// included, and the exceptions that fetestexcept reports, where it reports
+// any.
+//
+// PAIRS pairs are drawn with std::mt19937_64, the same on every run: half of
+// them any bits, half with the low half of each fraction cleared, whose
+// products often end exactly halfway. With "all" for PAIRS, it takes every
+// pair instead, 2^16 for the 8-bit formats, 2^32 for the 16-bit ones, and
+// prints the time it took.
+//
+// usage: soft_formats_check FORMAT PAIRS|all [--saturate] [--machine NAME]
+
+#include "soft_multiply.hpp"
+
+#include <bit>
+#include <cfenv>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#include <immintrin.h>
+#define HAS_F16C_ROUTE 1
+#endif
+
+namespace {
+
+constexpr bool has_exception_flags =
+#if defined(FE_INVALID) && defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_INEXACT)
+    true;
+#else
+    false;
+#endif
+
+struct Answer {
+    std::uint64_t bits;
+    Exceptions raised;
+};
+
+std::uint64_t field(std::uint64_t bits, int shift, int width)
+{
+    return (bits >> shift) & ((std::uint64_t{1} << width) - 1);
+}
+
+bool is_nan(std::uint64_t bits, const FloatFormat& format)
+{
+    const std::uint64_t exponent = field(bits, format.precision - 1, format.exponent_bits);
+    const std::uint64_t fraction = field(bits, 0, format.precision - 1);
+    const std::uint64_t top = (std::uint64_t{1} << format.exponent_bits) - 1;
+    const std::uint64_t all_ones = (std::uint64_t{1} << (format.precision - 1)) - 1;
+    return exponent == top && (format.has_infinity ? fraction != 0 : fraction == all_ones);
+}
+
+// The number's value as a double, exactly: infinity for an infinity.
+double value_of(std::uint64_t bits, const FloatFormat& format)
+{
+    const std::uint64_t exponent = field(bits, format.precision - 1, format.exponent_bits);
+    const auto fraction = static_cast<double>(field(bits, 0, format.precision - 1));
+    const double sign = field(bits, format.width() - 1, 1) != 0 ? -1.0 : 1.0;
+    const int fraction_bits = format.precision - 1;
+    if (format.has_infinity && exponent == (std::uint64_t{1} << format.exponent_bits) - 1) {
+        return sign * INFINITY;
+    }
+    if (exponent == 0) {
+        return sign * std::ldexp(fraction, format.smallest_normal_exponent() - fraction_bits);
+    }
+    const int unbiased = static_cast<int>(exponent) - format.bias();
+    return sign * std::ldexp(std::ldexp(1.0, fraction_bits) + fraction, unbiased - fraction_bits);
+}
+
+// `magnitude` rounded to p bits, ties to even, with its exponent not below
+// `lowest`.
+double rounded(double magnitude, int precision, int lowest)
+{
+    const int exponent = std::max(std::ilogb(magnitude), lowest);
+    const double step = std::ldexp(1.0, exponent - (precision - 1));
+    return std::nearbyint(magnitude / step) * step;
+}
+
+// The bits of a finite magnitude that the format holds exactly.
+std::uint64_t encoded(double magnitude, const FloatFormat& format)
+{
+    const int fraction_bits = format.precision - 1;
+    if (magnitude < std::ldexp(1.0, format.smallest_normal_exponent())) {
+        return static_cast<std::uint64_t>(std::ldexp(magnitude, fraction_bits - format.smallest_normal_exponent()));
+    }
+    const int exponent = std::ilogb(magnitude);
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(magnitude, fraction_bits - exponent));
+    return (static_cast<std::uint64_t>(exponent + format.bias()) << fraction_bits) |
+           (significand - (std::uint64_t{1} << fraction_bits));
+}
+
+// The product as exact arithmetic rounds it, with IEEE 754's exceptions;
+// any NaN stands for a NaN.
+Answer exact_product(std::uint64_t first, std::uint64_t second, const FloatFormat& format)
+{
+    const std::uint64_t sign = (first ^ second) & (std::uint64_t{1} << (format.width() - 1));
+    const std::uint64_t quiet_bit = std::uint64_t{1} << (format.precision - 2);
+    const std::uint64_t largest = encoded(std::ldexp(static_cast<double>(format.largest_significand()),
+                                                     format.largest_exponent() - (format.precision - 1)),
+                                          format);
+    const std::uint64_t nan = (std::uint64_t{1} << (format.width() - 1)) - 1;
+    const std::uint64_t infinity = format.has_infinity ? nan - (quiet_bit * 2 - 1) : nan;
+    if (is_nan(first, format) || is_nan(second, format)) {
+        const auto signals = [&](std::uint64_t bits) {
+            return format.has_infinity && is_nan(bits, format) && (bits & quiet_bit) == 0;
+        };
+        return {nan, {.invalid = signals(first) || signals(second)}};
+    }
+    const double exact = std::fabs(value_of(first, format) * value_of(second, format));
+    if (std::isnan(exact)) {
+        return {nan, {.invalid = true}};
+    }
+    if (std::isinf(exact)) {
+        return {sign | (format.saturates ? largest : infinity), {}};
+    }
+    if (exact == 0) {
+        return {sign, {}};
+    }
+    const double result = rounded(exact, format.precision, format.smallest_normal_exponent());
+    const bool inexact = result != exact;
+    const bool tiny = rounded(exact, format.precision, std::ilogb(exact)) <
+                      std::ldexp(1.0, format.smallest_normal_exponent());
+    if (result > value_of(largest, format)) {
+        return {sign | (format.saturates ? largest : infinity), {.overflow = true, .inexact = true}};
+    }
+    return {sign | encoded(result, format), {.underflow = tiny && inexact, .inexact = inexact}};
+}
+
+// The machine's own exceptions for `multiply`, as fetestexcept reports them.
+template <typename Multiply>
+Answer machine_answer(Multiply multiply)
+{
+#if defined(FE_INVALID) && defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_INEXACT)
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const std::uint64_t bits = multiply();
+    return {bits,
+            {.invalid = std::fetestexcept(FE_INVALID) != 0,
+             .overflow = std::fetestexcept(FE_OVERFLOW) != 0,
+             .underflow = std::fetestexcept(FE_UNDERFLOW) != 0,
+             .inexact = std::fetestexcept(FE_INEXACT) != 0}};
+#else
+    return {multiply(), {}};
+#endif
+}
+
+// The machine's float multiplication, as polsmos2 is its double one: a
+// function of its own, so that the compiler keeps the operands' order.
+[[gnu::noinline]] float float_product(float first, float second)
+{
+    return first * second;
+}
+
+Answer machine_binary32(std::uint64_t first, std::uint64_t second)
+{
+    return machine_answer([=] {
+        return std::uint64_t{std::bit_cast<std::uint32_t>(float_product(
+            std::bit_cast<float>(static_cast<std::uint32_t>(first)), std::bit_cast<float>(static_cast<std::uint32_t>(second))))};
+    });
+}
+
+#ifdef HAS_F16C_ROUTE
+[[gnu::target("f16c")]] std::uint64_t f16c_product(std::uint64_t first, std::uint64_t second)
+{
+    const __m128 widened_first = _mm_cvtph_ps(_mm_cvtsi32_si128(static_cast<int>(first)));
+    const __m128 widened_second = _mm_cvtph_ps(_mm_cvtsi32_si128(static_cast<int>(second)));
+    const __m128i product = _mm_cvtps_ph(_mm_mul_ss(widened_first, widened_second), _MM_FROUND_TO_NEAREST_INT);
+    return static_cast<std::uint16_t>(_mm_cvtsi128_si32(product));
+}
+#endif
+
+bool has_f16c()
+{
+#ifdef HAS_F16C_ROUTE
+    return __builtin_cpu_supports("f16c") != 0;
+#else
+    return false;
+#endif
+}
+
+Answer machine_binary16(std::uint64_t first, std::uint64_t second)
+{
+#ifdef HAS_F16C_ROUTE
+    return machine_answer([=] { return f16c_product(first, second); });
+#else
+    return {first ^ second, {}};
+#endif
+}
+
+std::string hex(std::uint64_t bits, const FloatFormat& format)
+{
+    std::array<char, 16> digits{};
+    auto* const end = std::to_chars(digits.begin(), digits.end(), bits, 16).ptr;
+    const std::string text(digits.begin(), end);
+    return std::string(static_cast<std::size_t>(format.hex_digits()) - text.size(), '0') + text;
+}
+
+// Compares the routine's products with the other answers, and prints the
+// first few that differ.
+class Comparison {
+public:
+    using MachineAnswer = Answer (*)(std::uint64_t, std::uint64_t);
+
+    Comparison(const FloatFormat& compared_format, const MachineRules* machine_rules, MachineAnswer machine_multiply)
+        : format(compared_format), rules(machine_rules), machine(machine_multiply)
+    {
+    }
+
+    void compare(std::uint64_t first, std::uint64_t second)
+    {
+        ++pairs;
+        Answer soft{};
+        soft.bits = soft_multiply_raising(first, second, format, x86_64_rules, soft.raised);
+        const Answer exact = exact_product(first, second, format);
+        const bool same_bits = soft.bits == exact.bits || (is_nan(soft.bits, format) && is_nan(exact.bits, format));
+        if (!same_bits || soft.raised != exact.raised) {
+            report("exact arithmetic", first, second, soft, exact);
+        }
+        if (machine == nullptr) {
+            return;
+        }
+        Answer ruled{};
+        ruled.bits = soft_multiply_raising(first, second, format, *rules, ruled.raised);
+        Answer own = machine(first, second);
+        if (!rules->reports_exceptions) {
+            own.raised = ruled.raised;
+        }
+        if (ruled.bits != own.bits || ruled.raised != own.raised) {
+            report("the machine", first, second, ruled, own);
+        }
+    }
+
+    [[nodiscard]] long long compared() const { return pairs; }
+    [[nodiscard]] long long different() const { return differences; }
+
+private:
+    void report(const char* other, std::uint64_t first, std::uint64_t second, const Answer& soft, const Answer& answer)
+    {
+        if (++differences <= shown) {
+            std::printf("%s x %s: the routine %s %s, %s %s %s\n", hex(first, format).c_str(),
+                        hex(second, format).c_str(), hex(soft.bits, format).c_str(),
+                        exception_names(soft.raised).c_str(), other, hex(answer.bits, format).c_str(),
+                        exception_names(answer.raised).c_str());
+        }
+    }
+
+    static std::string exception_names(const Exceptions& raised)
+    {
+        std::string text;
+        for (const auto& [name, is_raised] :
+             {std::pair{"invalid", raised.invalid}, std::pair{"overflow", raised.overflow},
+              std::pair{"underflow", raised.underflow}, std::pair{"inexact", raised.inexact}}) {
+            if (is_raised) {
+                text.append(text.empty() ? "" : ",").append(name);
+            }
+        }
+        return text.empty() ? "none" : text;
+    }
+
+    static constexpr int shown = 10;
+    const FloatFormat& format;
+    const MachineRules* rules;
+    MachineAnswer machine;
+    long long pairs = 0;
+    long long differences = 0;
+};
+
+struct Options {
+    FloatFormat format;
+    std::optional<long long> pairs; // none: every pair
+    const char* machine = nullptr;
+};
+
+std::optional<Options> read_options(std::span<char*> arguments)
+{
+    if (arguments.size() < 3) {
+        return std::nullopt;
+    }
+    const FloatFormat* format = format_named(arguments[1]);
+    if (format == nullptr || format->precision > 24) {
+        return std::nullopt;
+    }
+    Options options{.format = *format, .pairs = std::nullopt};
+    const std::string_view count = arguments[2];
+    if (count != "all") {
+        long long pairs = 0;
+        const auto [end, error] = std::from_chars(count.data(), std::to_address(count.end()), pairs);
+        if (error != std::errc{} || end != std::to_address(count.end()) || pairs < 0) {
+            return std::nullopt;
+        }
+        options.pairs = pairs;
+    }
+    for (std::size_t index = 3; index < arguments.size(); ++index) {
+        const std::string_view name = arguments[index];
+        if (name == "--saturate" && format->width() == 8) {
+            options.format.saturates = true;
+        } else if (name == "--machine" && index + 1 < arguments.size()) {
+            options.machine = arguments[++index];
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto options = read_options(std::span(argv, static_cast<std::size_t>(argc)));
+    if (!options) {
+        std::fprintf(stderr, "usage: soft_formats_check binary16|bfloat16|binary32|e4m3|e5m2 PAIRS|all "
+                             "[--saturate] [--machine NAME]\n");
+        return 2;
+    }
+    const FloatFormat& format = options->format;
+    const MachineRules* rules = options->machine != nullptr ? machine_rules(options->machine) : nullptr;
+    if (options->machine != nullptr && rules == nullptr) {
+        std::fprintf(stderr, "soft_formats_check: --machine: no machine named '%s'\n", options->machine);
+        return 2;
+    }
+    if (rules != nullptr && rules->reports_exceptions && !has_exception_flags) {
+        std::fprintf(stderr, "soft_formats_check: --machine: this machine's <cfenv> names no exception flags\n");
+        return 2;
+    }
+    Comparison::MachineAnswer machine = nullptr;
+    std::string against = "exact arithmetic";
+    if (rules != nullptr && std::string_view(format.name) == "binary32") {
+        machine = machine_binary32;
+        against += " and float's multiplication";
+    } else if (rules != nullptr && std::string_view(format.name) == "binary16") {
+        if (has_f16c()) {
+            machine = machine_binary16;
+            against += " and F16C's conversions around float's multiplication";
+        } else {
+            std::printf("binary16 against the machine: skipped, as this processor has no F16C\n");
+        }
+    }
+    Comparison comparison(format, rules, machine);
+    const auto start = std::chrono::steady_clock::now();
+    if (options->pairs) {
+        std::mt19937_64 generator{20261218}; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same pairs on every run
+        const std::uint64_t bits = (std::uint64_t{1} << format.width()) - 1;
+        const std::uint64_t short_fraction = ~((std::uint64_t{1} << (format.precision / 2)) - 1);
+        for (long long pair = 0; pair < *options->pairs; ++pair) {
+            const std::uint64_t kind = (pair % 2 == 0) ? bits : bits & short_fraction;
+            comparison.compare(generator() & kind, generator() & kind);
+        }
+    } else {
+        const std::uint64_t count = std::uint64_t{1} << format.width();
+        for (std::uint64_t first = 0; first < count; ++first) {
+            for (std::uint64_t second = 0; second < count; ++second) {
+                comparison.compare(first, second);
+            }
+        }
+    }
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    std::printf("%lld %s%s pairs against %s", comparison.compared(), format.name,
+                format.saturates ? " saturating" : "", against.c_str());
+    if (options->machine != nullptr) {
+        std::printf(" under %s's rules", options->machine);
+    }
+    if (!options->pairs) {
+        std::printf(", in %.0f s", seconds.count());
+    }
+    if (comparison.different() > 0) {
+        std::printf(": %lld differences\n", comparison.different());
+        return 1;
+    }
+    std::printf(": no difference\n");
+    return 0;
+}
