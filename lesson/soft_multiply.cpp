@@ -258,9 +258,9 @@ bool is_special_operand(std::uint64_t bits, const FloatFormat& format)
     return (bits & Fields(format).magnitude_mask) == 0 || is_infinity(bits, format) || is_nan(bits, format);
 }
 
-bool is_signalling_nan(std::uint64_t bits, const MachineRules& rules)
+bool is_signalling_nan(std::uint64_t bits, const FloatFormat& format, const MachineRules& rules)
 {
-    return is_signalling(bits, rules);
+    return signals(bits, format, rules);
 }
 
 std::uint64_t soft_multiply_traced(std::uint64_t first, std::uint64_t second, const FloatFormat& format,

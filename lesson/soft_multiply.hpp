@@ -155,8 +155,9 @@ inline constexpr MachineRules x86_64_rules{};
 // that the step "Special operands" settles the product for.
 bool is_special_operand(std::uint64_t bits, const FloatFormat& format);
 
-// Whether `bits` are a NaN that signals under the rules, by its bit 51.
-bool is_signalling_nan(std::uint64_t bits, const MachineRules& rules);
+// Whether `bits` are a NaN of the format that signals under the rules, by
+// its fraction's top bit, bit 51 in binary64. E4M3's one NaN never signals.
+bool is_signalling_nan(std::uint64_t bits, const FloatFormat& format, const MachineRules& rules);
 
 struct NamedRules {
     const char* name; // a target's name, as in cmake/targets.cmake

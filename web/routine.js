@@ -56,17 +56,26 @@
         } }));
         const machineIndex = new Map(machines.map(({ name }, index) => [name, index]));
 
-        // soft_polsmos2's product of two doubles' bits (BigInts) under the
-        // rules of the machine `name`: { bits, signalling, flags, steps },
-        // whether each operand signals by those rules, the flags an array of
-        // names in IEEE 754's order, or null for a machine that reports none;
-        // every step, reached or not, in the routine's order.
-        function product(name, aBits, bBits) {
+        // The formats the routine multiplies in, binary64 among them, each
+        // with its precision, exponent bits and whether it has infinities.
+        const formats = answer(exports.formats());
+        const formatIndex = new Map(formats.map(({ name }, index) => [name, index]));
+
+        // The routine's product of two numbers' bits (BigInts) in the format
+        // `format`, binary64 unless named, under the rules of the machine
+        // `name`: { bits, signalling, flags, steps }, whether each operand
+        // signals by those rules, the flags an array of names in IEEE 754's
+        // order, or null for a machine that reports none; every step,
+        // reached or not, in the routine's order.
+        function product(name, aBits, bBits, format = 'binary64') {
             if (!machineIndex.has(name)) {
                 throw new RangeError(`no machine named ${name}`);
             }
+            if (!formatIndex.has(format)) {
+                throw new RangeError(`no format named ${format}`);
+            }
             const { bits, signalling, flags, steps } = answer(exports.product(machineIndex.get(name),
-                BigInt.asUintN(64, aBits), BigInt.asUintN(64, bBits)));
+                formatIndex.get(format), BigInt.asUintN(64, aBits), BigInt.asUintN(64, bBits)));
             return { bits: BigInt('0x' + bits), signalling, flags, steps: steps.map(stepOf) };
         }
 
@@ -80,7 +89,7 @@
         // out when first asked for, since the page's start needs none.
         let stepNames = null;
         return {
-            polsmos: exports.polsmos, polsmos2: exports.polsmos2, machines, product, multiplier,
+            polsmos: exports.polsmos, polsmos2: exports.polsmos2, machines, formats, product, multiplier,
             get stepNames() {
                 stepNames ??= product(machines[0].name, 0n, 0n).steps.map(({ name, key }) => ({ name, key }));
                 return stepNames;

@@ -230,9 +230,11 @@ class SoftProductTest(unittest.TestCase):
             (["--hex", "--format", "e4m3", "--format", "e4m3"], usage),
             (["--hex", "--format", "binary16", "--saturate"],
              "soft_product: --saturate is for the 8-bit formats, e4m3 and e5m2, not binary16\n"),
-            (["--hex", "--saturate"], "soft_product: --saturate is for the 8-bit formats, e4m3 and e5m2, not binary64\n"),
-            (["--hex", "--format", "binary8"], "soft_product: no format named 'binary8': the names are "
-                                                "binary16, bfloat16, binary32, binary64, e4m3, e5m2\n"),
+            (["--hex", "--saturate"],
+             "soft_product: --saturate is for the 8-bit formats, e4m3 and e5m2, not binary64\n"),
+            (["--hex", "--format", "binary8"],
+             "soft_product: no format named 'binary8': the names are binary16, bfloat16, binary32, binary64, e4m3, "
+             "e5m2\n"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):

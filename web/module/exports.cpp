@@ -135,6 +135,12 @@ const MachineRules& rules_at(std::uint32_t machine)
     return machine < every.size() ? every[machine].rules : x86_64_rules;
 }
 
+const FloatFormat& format_at(std::uint32_t format)
+{
+    const std::span<const FloatFormat> every = every_format();
+    return format < every.size() ? every[format] : binary64;
+}
+
 // A row of bits, least significant first, as a string most significant first.
 std::string row_text(const multiplier::Row& row)
 {
@@ -235,23 +241,42 @@ __attribute__((export_name("machines"))) std::uint32_t machines()
     return answered(json.done());
 }
 
-// soft_polsmos2's product of two doubles' bits under the rules of the
-// machine at `machine` in `machines`: its bits, whether each operand is a
+// The formats the routine multiplies in, each with its widths.
+__attribute__((export_name("formats"))) std::uint32_t formats()
+{
+    Json json;
+    json.open('[');
+    for (const FloatFormat& format : every_format()) {
+        json.open('{');
+        json.key("name").text(format.name);
+        json.key("precision").number(format.precision);
+        json.key("exponent_bits").number(format.exponent_bits);
+        json.key("has_infinity").boolean(format.has_infinity);
+        json.close('}');
+    }
+    json.close(']');
+    return answered(json.done());
+}
+
+// The routine's product of two numbers' bits in the format at `format` in
+// `formats`, under the rules of the machine at `machine` in `machines`: its
+// bits, whether each operand is a
 // signalling NaN by its rules, the exceptions raised (null for a machine
 // that reports none), and every step, each with its name,
 // whether it was reached, and its variables, a wide one as hex text and the
 // others as numbers.
-__attribute__((export_name("product"))) std::uint32_t product(std::uint32_t machine, std::uint64_t first,
-                                                              std::uint64_t second)
+__attribute__((export_name("product"))) std::uint32_t product(std::uint32_t machine, std::uint32_t format_index,
+                                                              std::uint64_t first, std::uint64_t second)
 {
     const MachineRules& rules = rules_at(machine);
+    const FloatFormat& format = format_at(format_index);
     SoftTrace trace;
-    const std::uint64_t bits = soft_polsmos2_traced(first, second, rules, trace);
+    const std::uint64_t bits = soft_multiply_traced(first, second, format, rules, trace);
     Json json;
     json.open('{');
-    json.key("bits").text(hex_text(bits, 16));
-    json.key("signalling").open('[').boolean(is_signalling_nan(first, rules));
-    json.boolean(is_signalling_nan(second, rules)).close(']');
+    json.key("bits").text(hex_text(bits, format.hex_digits()));
+    json.key("signalling").open('[').boolean(is_signalling_nan(first, format, rules));
+    json.boolean(is_signalling_nan(second, format, rules)).close(']');
     json.key("flags");
     if (rules.reports_exceptions) {
         write_exceptions(json, trace.raised);
@@ -259,7 +284,7 @@ __attribute__((export_name("product"))) std::uint32_t product(std::uint32_t mach
         json.null();
     }
     json.key("steps").open('[');
-    for (const TraceStep& step : traced_steps(first, second, binary64, trace)) {
+    for (const TraceStep& step : traced_steps(first, second, format, trace)) {
         json.open('{');
         json.key("name").text(step.name);
         json.key("key").text(step_key(step.name));

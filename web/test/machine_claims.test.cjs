@@ -26,8 +26,8 @@ const SUBJECTS = /NaN|tinin|tiny|underflow|quiet|signall|payload|canonical|excep
 
 const rulesOf = Object.fromEntries(routine.machines.map(({ name, rules }) => [name, rules]));
 const bit = (index) => 1n << BigInt(index);
-const productOf = (machine, a, b) => {
-    const { bits, flags } = routine.product(machine, a, b);
+const productOf = (machine, a, b, format = 'binary64') => {
+    const { bits, flags } = routine.product(machine, a, b, format);
     return [bits, flags];
 };
 
@@ -117,6 +117,32 @@ const CLAIMS = [
             () => rulesOf['linux-amd64'].tininess === 'after_rounding',
             () => rulesOf['linux-arm64'].tininess === 'before_rounding',
         ],
+    },
+    {
+        in: 'LESSON.md',
+        says: '**binary16\'s tininess.** The machines\' rules are written for binary64, and narrow to each format as ' +
+            'converting a NaN narrows it: x86-64\'s default NaN, `fff8000000000000`, is `fe00` in binary16.',
+        holds: [
+            () => rulesOf['linux-amd64'].default_nan === 0xfff8000000000000n,
+            () => productOf('linux-amd64', 0x7c00n, 0n, 'binary16')[0] === 0xfe00n,
+        ],
+    },
+    {
+        in: 'LESSON.md',
+        says: 'Tininess keeps its rule too: (2⁻¹⁴ − 2⁻²⁴) × (1 + 2⁻¹⁰) rounds up to 2⁻¹⁴, binary16\'s smallest normal ' +
+            'number, and is tiny on arm64, before rounding, but not on x86-64:',
+        holds: [
+            () => productOf('linux-arm64', 0x03ffn, 0x3c01n, 'binary16').join() === '1024,underflow,inexact',
+            () => productOf('linux-amd64', 0x03ffn, 0x3c01n, 'binary16').join() === '1024,inexact',
+        ],
+    },
+    {
+        in: 'LESSON.md',
+        says: 'Every pair of the 8-bit formats, 2¹⁶ of them, and drawn ones of the others; with `--machine`, for ' +
+            'binary32, each target\'s `float` multiplication too, bits and exceptions, and for binary16 x86-64\'s ' +
+            'F16C instructions, which convert to `float` and back around a `float` product, exact because 24 bits ' +
+            'hold the 22 of two 11-bit significands:',
+        why: 'what the lesson\'s checker of the narrow formats compares; the lesson.soft_formats tests run it',
     },
     {
         in: 'LESSON.md', says: 'On x86-64 it is quieted, bit 51 set, and the first NaN wins.',

@@ -18,7 +18,7 @@ test('the module imports nothing and exports what the page calls', () => {
     assert.deepEqual(WebAssembly.Module.imports(module), []);
     const functions = WebAssembly.Module.exports(module).filter((entry) => entry.kind === 'function');
     assert.deepEqual(functions.map((entry) => entry.name).sort(),
-        ['_initialize', 'answer', 'machines', 'multiplier', 'polsmos', 'polsmos2', 'product']);
+        ['_initialize', 'answer', 'formats', 'machines', 'multiplier', 'polsmos', 'polsmos2', 'product']);
 });
 
 test('polsmos and polsmos2 give the programs\' products', () => {
@@ -58,4 +58,19 @@ test('a product\'s answer', () => {
     assert.deepEqual([special.bits, special.flags], [0xfff8000000000000n, ['invalid']]);
     assert.deepEqual(special.steps.map(({ reached }) => reached), [true, true, ...Array(9).fill(false)]);
     assert.throws(() => routine.product('linux-vax', 0n, 0n), /no machine named linux-vax/);
+});
+
+// The same routine in another format: its bits in that width, the
+// signalling NaN by the format's own quiet bit, and the step's variables in
+// as many hex digits as the format's significands need.
+test('a product in another format', () => {
+    assert.deepEqual(routine.formats.map(({ name }) => name),
+        ['binary16', 'bfloat16', 'binary32', 'binary64', 'e4m3', 'e5m2']);
+    const answer = routine.product('linux-amd64', 0x3e00n, 0x3c01n, 'binary16');
+    assert.deepEqual([answer.bits, answer.flags], [0x3e02n, ['inexact']]);
+    assert.equal(answer.steps.find(({ key }) => key === 'guard-round-and-sticky').text,
+        'kept=601 guard=1 round=0 sticky=0');
+    assert.deepEqual(routine.product('linux-amd64', 0x7d01n, 0x3c00n, 'binary16').signalling, [true, false]);
+    assert.deepEqual(routine.product('linux-amd64', 0x7en, 0x3cn, 'e4m3').bits, 0x7fn);
+    assert.throws(() => routine.product('linux-amd64', 0n, 0n, 'binary8'), /no format named binary8/);
 });
