@@ -41,7 +41,8 @@
 #include <system_error>
 
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
-#include <immintrin.h>
+#include <cpuid.h>
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): F16C's route exists only where its intrinsics do
 #define HAS_F16C_ROUTE 1
 #endif
 
@@ -55,7 +56,7 @@ constexpr bool has_exception_flags =
 #endif
 
 struct Answer {
-    std::uint64_t bits;
+    std::uint64_t bits = 0;
     Exceptions raised;
 };
 
@@ -141,8 +142,8 @@ Answer exact_product(std::uint64_t first, std::uint64_t second, const FloatForma
     }
     const double result = rounded(exact, format.precision, format.smallest_normal_exponent());
     const bool inexact = result != exact;
-    const bool tiny = rounded(exact, format.precision, std::ilogb(exact)) <
-                      std::ldexp(1.0, format.smallest_normal_exponent());
+    const bool tiny =
+        rounded(exact, format.precision, std::ilogb(exact)) < std::ldexp(1.0, format.smallest_normal_exponent());
     if (result > value_of(largest, format)) {
         return {sign | (format.saturates ? largest : infinity), {.overflow = true, .inexact = true}};
     }
@@ -176,25 +177,44 @@ Answer machine_answer(Multiply multiply)
 Answer machine_binary32(std::uint64_t first, std::uint64_t second)
 {
     return machine_answer([=] {
-        return std::uint64_t{std::bit_cast<std::uint32_t>(float_product(
-            std::bit_cast<float>(static_cast<std::uint32_t>(first)), std::bit_cast<float>(static_cast<std::uint32_t>(second))))};
+        return std::uint64_t{
+            std::bit_cast<std::uint32_t>(float_product(std::bit_cast<float>(static_cast<std::uint32_t>(first)),
+                                                       std::bit_cast<float>(static_cast<std::uint32_t>(second))))};
     });
 }
 
 #ifdef HAS_F16C_ROUTE
-[[gnu::target("f16c")]] std::uint64_t f16c_product(std::uint64_t first, std::uint64_t second)
+// A binary16 number widened to a float by vcvtph2ps, exactly.
+float widened(std::uint64_t half)
 {
-    const __m128 widened_first = _mm_cvtph_ps(_mm_cvtsi32_si128(static_cast<int>(first)));
-    const __m128 widened_second = _mm_cvtph_ps(_mm_cvtsi32_si128(static_cast<int>(second)));
-    const __m128i product = _mm_cvtps_ph(_mm_mul_ss(widened_first, widened_second), _MM_FROUND_TO_NEAREST_INT);
-    return static_cast<std::uint16_t>(_mm_cvtsi128_si32(product));
+    float single = 0;
+    asm volatile("vmovd %k1, %0\n\tvcvtph2ps %0, %0" : "=x"(single) : "r"(static_cast<std::uint32_t>(half)));
+    return single;
+}
+
+// A float narrowed to binary16 by vcvtps2ph, to nearest, ties to even.
+std::uint64_t narrowed(float single)
+{
+    std::uint32_t half = 0;
+    asm volatile("vcvtps2ph $0, %1, %1\n\tvmovd %1, %0" : "=r"(half), "+x"(single));
+    return half & 0xFFFF;
+}
+
+// Each operand widened, their float product, and that narrowed back.
+std::uint64_t f16c_product(std::uint64_t first, std::uint64_t second)
+{
+    return narrowed(float_product(widened(first), widened(second)));
 }
 #endif
 
 bool has_f16c()
 {
 #ifdef HAS_F16C_ROUTE
-    return __builtin_cpu_supports("f16c") != 0;
+    unsigned eax = 0;
+    unsigned ebx = 0;
+    unsigned ecx = 0;
+    unsigned edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_F16C) != 0;
 #else
     return false;
 #endif
@@ -287,6 +307,26 @@ private:
     long long differences = 0;
 };
 
+// The machine's own multiplication in the format, where it has one, with
+// what it is added to `against`; or nullptr.
+Comparison::MachineAnswer machine_multiplying(const FloatFormat& format, std::string& against)
+{
+    if (std::string_view(format.name) == binary32.name) {
+        against += " and float's multiplication";
+        return machine_binary32;
+    }
+    if (std::string_view(format.name) == binary16.name) {
+        // cppcheck-suppress knownConditionTrueFalse ; it is where F16C's route is built
+        if (!has_f16c()) {
+            std::printf("binary16 against the machine: skipped, as this processor has no F16C\n");
+            return nullptr;
+        }
+        against += " and F16C's conversions around float's multiplication";
+        return machine_binary16;
+    }
+    return nullptr;
+}
+
 struct Options {
     FloatFormat format;
     std::optional<long long> pairs; // none: every pair
@@ -345,19 +385,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "soft_formats_check: --machine: this machine's <cfenv> names no exception flags\n");
         return 2;
     }
-    Comparison::MachineAnswer machine = nullptr;
     std::string against = "exact arithmetic";
-    if (rules != nullptr && std::string_view(format.name) == "binary32") {
-        machine = machine_binary32;
-        against += " and float's multiplication";
-    } else if (rules != nullptr && std::string_view(format.name) == "binary16") {
-        if (has_f16c()) {
-            machine = machine_binary16;
-            against += " and F16C's conversions around float's multiplication";
-        } else {
-            std::printf("binary16 against the machine: skipped, as this processor has no F16C\n");
-        }
-    }
+    const Comparison::MachineAnswer machine = rules != nullptr ? machine_multiplying(format, against) : nullptr;
     Comparison comparison(format, rules, machine);
     const auto start = std::chrono::steady_clock::now();
     if (options->pairs) {
@@ -377,8 +406,8 @@ int main(int argc, char** argv)
         }
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    std::printf("%lld %s%s pairs against %s", comparison.compared(), format.name,
-                format.saturates ? " saturating" : "", against.c_str());
+    std::printf("%lld %s%s pairs against %s", comparison.compared(), format.name, format.saturates ? " saturating" : "",
+                against.c_str());
     if (options->machine != nullptr) {
         std::printf(" under %s's rules", options->machine);
     }

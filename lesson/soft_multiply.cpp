@@ -26,21 +26,23 @@ constexpr std::uint64_t quiet_bit = one << 51;
 
 // The bits of one format's fields and its special values.
 struct Fields {
-    explicit constexpr Fields(const FloatFormat& format)
-        : sign_bit(one << (format.width() - 1)),
-          hidden_one(one << (format.precision - 1)),
-          fraction_mask(hidden_one - 1),
-          infinity(((one << format.exponent_bits) - 1) << (format.precision - 1)),
-          magnitude_mask(sign_bit - 1)
-    {
-    }
-
     std::uint64_t sign_bit;
     std::uint64_t hidden_one;
     std::uint64_t fraction_mask;
     std::uint64_t infinity; // the top exponent field: E4M3 has no infinity there
     std::uint64_t magnitude_mask;
 };
+
+constexpr Fields fields_of(const FloatFormat& format)
+{
+    const std::uint64_t sign = one << (format.width() - 1);
+    const std::uint64_t hidden = one << (format.precision - 1);
+    return {.sign_bit = sign,
+            .hidden_one = hidden,
+            .fraction_mask = hidden - 1,
+            .infinity = ((one << format.exponent_bits) - 1) << (format.precision - 1),
+            .magnitude_mask = sign - 1};
+}
 
 // A finite number other than zero as significand x 2^(exponent - (p - 1)),
 // its leading 1 at bit p - 1: a subnormal one is shifted up to it.
@@ -51,7 +53,7 @@ struct Unpacked {
 
 Unpacked unpacked(std::uint64_t bits, const FloatFormat& format)
 {
-    const Fields fields(format);
+    const Fields fields = fields_of(format);
     const auto biased = static_cast<int>((bits & fields.magnitude_mask) >> (format.precision - 1));
     const std::uint64_t fraction = bits & fields.fraction_mask;
     if (biased != 0) {
@@ -84,13 +86,13 @@ std::uint64_t top_64_bits(const Wide& product, int leading)
 
 bool is_infinity(std::uint64_t bits, const FloatFormat& format)
 {
-    const Fields fields(format);
+    const Fields fields = fields_of(format);
     return format.has_infinity && (bits & fields.magnitude_mask) == fields.infinity;
 }
 
 bool is_nan(std::uint64_t bits, const FloatFormat& format)
 {
-    const Fields fields(format);
+    const Fields fields = fields_of(format);
     const std::uint64_t magnitude = bits & fields.magnitude_mask;
     return format.has_infinity ? magnitude > fields.infinity : magnitude == fields.magnitude_mask;
 }
@@ -99,7 +101,7 @@ bool is_nan(std::uint64_t bits, const FloatFormat& format)
 // converting it to binary64 leaves it: the rules are written for binary64.
 std::uint64_t widened_nan(std::uint64_t bits, const FloatFormat& format)
 {
-    const Fields fields(format);
+    const Fields fields = fields_of(format);
     return ((bits & fields.sign_bit) != 0 ? sign_bit : 0) | (std::uint64_t{0x7FF} << 52) |
            ((bits & fields.fraction_mask) << (53 - format.precision));
 }
@@ -108,7 +110,7 @@ std::uint64_t widened_nan(std::uint64_t bits, const FloatFormat& format)
 // or E4M3's one NaN of its sign.
 std::uint64_t narrowed_nan(std::uint64_t bits, const FloatFormat& format)
 {
-    const Fields fields(format);
+    const Fields fields = fields_of(format);
     const std::uint64_t sign = (bits & sign_bit) != 0 ? fields.sign_bit : 0;
     if (!format.has_infinity) {
         return sign | fields.magnitude_mask;
@@ -184,7 +186,7 @@ std::uint64_t propagated_nan(std::uint64_t first, std::uint64_t second, const Fl
 std::uint64_t invalid_nan(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
                           const MachineRules& rules)
 {
-    const Fields fields(format);
+    const Fields fields = fields_of(format);
     const std::uint64_t default_nan = narrowed_nan(rules.default_nan, format);
     if (rules.invalid_sign == InvalidSign::default_nan) {
         return default_nan;
@@ -198,10 +200,11 @@ std::uint64_t invalid_nan(std::uint64_t first, std::uint64_t second, const Float
 // infinity.
 std::uint64_t overflowed(const FloatFormat& format)
 {
-    const Fields fields(format);
+    const Fields fields = fields_of(format);
     if (format.saturates) {
-        const auto largest = static_cast<std::uint64_t>(format.largest_exponent() + format.bias());
-        return (largest << (format.precision - 1)) | (format.largest_significand() & fields.fraction_mask);
+        const int largest_field = format.largest_exponent() + format.bias();
+        return (static_cast<std::uint64_t>(largest_field) << (format.precision - 1)) |
+               (format.largest_significand() & fields.fraction_mask);
     }
     return format.has_infinity ? fields.infinity : fields.magnitude_mask;
 }
@@ -217,8 +220,8 @@ bool is_tiny(int exponent, std::uint64_t bits, const FloatFormat& format, const 
         return false;
     }
     const std::uint64_t p_and_one_bits = (one << (format.precision + 1)) - 1;
-    const bool escapes_by_rounding = exponent == format.smallest_normal_exponent() - 1 &&
-                                     (bits >> (63 - format.precision)) == p_and_one_bits;
+    const bool escapes_by_rounding =
+        exponent == format.smallest_normal_exponent() - 1 && (bits >> (63 - format.precision)) == p_and_one_bits;
     return rules.tininess == Tininess::before_rounding || !escapes_by_rounding;
 }
 
@@ -246,6 +249,14 @@ Wide rounded_to_64_bits(Wide product, int leading, int& exponent, bool& inexact,
     return {kept >> (64 - shift), kept << shift};
 }
 
+// Whether a product rounded to `kept` x 2^exponent is past the largest
+// number: E4M3's, 1.110 x 2^8, is short of its top exponent's 1.111.
+bool is_above_the_range(int exponent, std::uint64_t kept, const FloatFormat& format)
+{
+    return exponent > format.largest_exponent() ||
+           (exponent == format.largest_exponent() && kept > format.largest_significand());
+}
+
 bool bit_set(const Wide& value, int bit)
 {
     return ((bit >= 64 ? value.high >> (bit - 64) : value.low >> bit) & 1) != 0;
@@ -255,7 +266,7 @@ bool bit_set(const Wide& value, int bit)
 
 bool is_special_operand(std::uint64_t bits, const FloatFormat& format)
 {
-    return (bits & Fields(format).magnitude_mask) == 0 || is_infinity(bits, format) || is_nan(bits, format);
+    return (bits & fields_of(format).magnitude_mask) == 0 || is_infinity(bits, format) || is_nan(bits, format);
 }
 
 bool is_signalling_nan(std::uint64_t bits, const FloatFormat& format, const MachineRules& rules)
@@ -266,8 +277,8 @@ bool is_signalling_nan(std::uint64_t bits, const FloatFormat& format, const Mach
 std::uint64_t soft_multiply_traced(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
                                    const MachineRules& rules, SoftTrace& trace)
 {
-    const Fields fields(format);
-    const int p = format.precision;
+    const Fields fields = fields_of(format);
+    const int precision = format.precision;
     Exceptions& raised = trace.raised;
 
     // Step: Signs.
@@ -300,8 +311,8 @@ std::uint64_t soft_multiply_traced(std::uint64_t first, std::uint64_t second, co
     trace.product = product;
 
     // Step: Normalise.
-    // 1x.xx… or 01.xx… times 2^exponent: the leading 1 goes to bit 2p - 1.
-    if (bit_set(product, 2 * p - 1)) {
+    // 1x.xx… or 01.xx… times 2^exponent: the leading 1 goes to bit 2 x precision - 1.
+    if (bit_set(product, 2 * precision - 1)) {
         ++exponent;
     } else {
         product = {(product.high << 1) | (product.low >> 63), product.low << 1};
@@ -312,9 +323,10 @@ std::uint64_t soft_multiply_traced(std::uint64_t first, std::uint64_t second, co
     // Step: Cut.
     // x87 rounds to 64 bits first, which leaves nothing below them.
     bool inexact_at_64_bits = false;
-    product = rounded_to_64_bits(product, 2 * p - 1, exponent, inexact_at_64_bits, rules);
-    // The p bits kept and the 64 - p below the cut in 64, the last one sticky.
-    std::uint64_t bits = top_64_bits(product, 2 * p - 1);
+    product = rounded_to_64_bits(product, 2 * precision - 1, exponent, inexact_at_64_bits, rules);
+    // The significand's bits kept, 53 in binary64, and the rest of 64 below the
+    // cut, the last one sticky.
+    std::uint64_t bits = top_64_bits(product, 2 * precision - 1);
     trace.cut = bits;
 
     // Step: Below the range.
@@ -329,10 +341,10 @@ std::uint64_t soft_multiply_traced(std::uint64_t first, std::uint64_t second, co
     trace.exponent = exponent;
 
     // Step: Guard, round and sticky.
-    std::uint64_t kept = bits >> (64 - p);
-    const bool guard = ((bits >> (63 - p)) & 1) != 0;
-    const bool round = ((bits >> (62 - p)) & 1) != 0;
-    const bool sticky = (bits & ((one << (62 - p)) - 1)) != 0;
+    std::uint64_t kept = bits >> (64 - precision);
+    const bool guard = ((bits >> (63 - precision)) & 1) != 0;
+    const bool round = ((bits >> (62 - precision)) & 1) != 0;
+    const bool sticky = (bits & ((one << (62 - precision)) - 1)) != 0;
     const bool inexact = guard || round || sticky;
     raised.underflow = rules.can_raise.underflow && tiny && inexact;
     raised.inexact = rules.can_raise.inexact && (inexact || inexact_at_64_bits);
@@ -346,7 +358,7 @@ std::uint64_t soft_multiply_traced(std::uint64_t first, std::uint64_t second, co
     if (guard && (round || sticky || (kept & 1) != 0)) {
         ++kept;
     }
-    if ((kept >> p) != 0) {
+    if ((kept >> precision) != 0) {
         kept >>= 1;
         ++exponent;
     }
@@ -354,9 +366,7 @@ std::uint64_t soft_multiply_traced(std::uint64_t first, std::uint64_t second, co
     trace.rounded_exponent = exponent;
 
     // Step: Above the range.
-    // E4M3's largest number, 1.110 x 2^8, is short of its top exponent's 1.111.
-    if (exponent > format.largest_exponent() ||
-        (exponent == format.largest_exponent() && kept > format.largest_significand())) {
+    if (is_above_the_range(exponent, kept, format)) {
         raised.overflow = rules.can_raise.overflow;
         raised.inexact = rules.can_raise.inexact;
         return sign | overflowed(format);
@@ -367,7 +377,7 @@ std::uint64_t soft_multiply_traced(std::uint64_t first, std::uint64_t second, co
     const std::uint64_t stored_exponent =
         kept >= fields.hidden_one ? static_cast<std::uint64_t>(exponent + format.bias()) : 0;
     trace.stored_exponent = stored_exponent;
-    return sign | (stored_exponent << (p - 1)) | (kept & fields.fraction_mask);
+    return sign | (stored_exponent << (precision - 1)) | (kept & fields.fraction_mask);
 }
 
 std::uint64_t soft_multiply_raising(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
@@ -505,8 +515,8 @@ std::span<const FloatFormat> every_format()
 
 const FloatFormat* format_named(std::string_view name)
 {
-    const auto* const found = std::find_if(formats.begin(), formats.end(),
-                                           [name](const FloatFormat& format) { return name == format.name; });
+    const auto* const found =
+        std::find_if(formats.begin(), formats.end(), [name](const FloatFormat& format) { return name == format.name; });
     return found == formats.end() ? nullptr : found;
 }
 

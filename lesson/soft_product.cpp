@@ -37,8 +37,9 @@
 
 namespace {
 
-constexpr const char* usage = "usage: soft_product [--trace] FIRST SECOND\n"
-                              "       soft_product --hex [--flags | --trace] [--machine NAME] [--format NAME [--saturate]]\n";
+constexpr const char* usage =
+    "usage: soft_product [--trace] FIRST SECOND\n"
+    "       soft_product --hex [--flags | --trace] [--machine NAME] [--format NAME [--saturate]]\n";
 
 unsigned long long bits_of(double value)
 {
@@ -100,8 +101,9 @@ int multiply_hex_lines(HexOutput output, const FloatFormat& format, const Machin
         const auto space = line.find(' ');
         if (space == std::string::npos || !read_hex(line.substr(0, space), digits, first) ||
             !read_hex(line.substr(space + 1), digits, second)) {
-            const std::string numbers =
-                std::string_view(format.name) == binary64.name ? "doubles'" : std::string(format.name).append(" numbers'");
+            const std::string numbers = std::string_view(format.name) == binary64.name
+                                            ? "doubles'"
+                                            : std::string(format.name).append(" numbers'");
             std::fprintf(stderr, "soft_product: line %ld is not two %s bits, %d hex digits each: %s\n", number,
                          numbers.c_str(), digits, line.c_str());
             return 2;
@@ -166,6 +168,32 @@ struct Options {
     std::vector<const char*> operands;
 };
 
+// The option that `argument` switches on, or nullptr.
+bool* switch_named(Options& options, std::string_view argument)
+{
+    return argument == "--hex"        ? &options.hex_lines
+           : argument == "--trace"    ? &options.traced
+           : argument == "--flags"    ? &options.flags
+           : argument == "--saturate" ? &options.saturate
+                                      : nullptr;
+}
+
+// The option that `argument` names, whose value follows it, or nullptr.
+const char** value_named(Options& options, std::string_view argument)
+{
+    return argument == "--machine" ? &options.machine : argument == "--format" ? &options.format : nullptr;
+}
+
+// Whether the options make one of the usages: hex lines, or two operands.
+bool is_a_usage(const Options& options)
+{
+    if (options.hex_lines) {
+        return options.operands.empty() && !(options.traced && options.flags);
+    }
+    return options.operands.size() == 2 && !options.flags && options.machine == nullptr && options.format == nullptr &&
+           !options.saturate;
+}
+
 // The options, in any order, and the operands, every other argument; or
 // nothing where they make no usage.
 std::optional<Options> options_of(std::span<char*> arguments)
@@ -174,30 +202,21 @@ std::optional<Options> options_of(std::span<char*> arguments)
     bool understood = true;
     for (std::size_t index = 1; index < arguments.size(); ++index) {
         const std::string_view argument = arguments[index];
-        bool* const option = argument == "--hex"     ? &options.hex_lines
-                             : argument == "--trace" ? &options.traced
-                             : argument == "--flags"    ? &options.flags
-                             : argument == "--saturate" ? &options.saturate
-                                                        : nullptr;
+        bool* const option = switch_named(options, argument);
+        const char** const named = value_named(options, argument);
         if (option != nullptr) {
             understood = understood && !*option;
             *option = true;
-        } else if (argument == "--machine") {
-            understood = understood && options.machine == nullptr && index + 1 < arguments.size();
-            options.machine = index + 1 < arguments.size() ? arguments[++index] : nullptr;
-        } else if (argument == "--format") {
-            understood = understood && options.format == nullptr && index + 1 < arguments.size();
-            options.format = index + 1 < arguments.size() ? arguments[++index] : nullptr;
+        } else if (named != nullptr) {
+            understood = understood && *named == nullptr && index + 1 < arguments.size();
+            *named = index + 1 < arguments.size() ? arguments[++index] : nullptr;
         } else if (argument.starts_with("--")) {
             understood = false;
         } else {
             options.operands.push_back(arguments[index]);
         }
     }
-    const bool hex_usage = options.operands.empty() && !(options.traced && options.flags);
-    const bool operands_usage = options.operands.size() == 2 && !options.flags && options.machine == nullptr &&
-                                options.format == nullptr && !options.saturate;
-    if (!understood || !(options.hex_lines ? hex_usage : operands_usage)) {
+    if (!understood || !is_a_usage(options)) {
         return std::nullopt;
     }
     return options;

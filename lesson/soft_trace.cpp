@@ -61,7 +61,8 @@ std::vector<TraceStep> traced_steps(std::uint64_t first, std::uint64_t second, c
         {"Significands multiplied", finite, {wide("product", wide_hex_text(trace.product, product_bits))}, ""},
         {"Normalise",
          finite,
-         {wide("product", wide_hex_text(trace.normalised, product_bits)), number("exponent", trace.normalised_exponent)},
+         {wide("product", wide_hex_text(trace.normalised, product_bits)),
+          number("exponent", trace.normalised_exponent)},
          ""},
         {"Cut", finite, {wide("bits", hex_text(trace.cut, 16))}, ""},
         {"Below the range",
@@ -73,7 +74,10 @@ std::vector<TraceStep> traced_steps(std::uint64_t first, std::uint64_t second, c
          {wide("kept", hex_text(trace.kept, kept_digits)), number("guard", trace.guard), number("round", trace.round),
           number("sticky", trace.sticky)},
          ""},
-        {"Round", finite, {wide("kept", hex_text(trace.rounded, kept_digits)), number("exponent", trace.rounded_exponent)}, ""},
+        {"Round",
+         finite,
+         {wide("kept", hex_text(trace.rounded, kept_digits)), number("exponent", trace.rounded_exponent)},
+         ""},
         {"Above the range", finite, {}, trace.raised.overflow ? "overflow: the product is infinity" : "none"},
         {"Encode", finite && !trace.raised.overflow, {number("stored_exponent", trace.stored_exponent)}, ""},
     };
@@ -119,8 +123,7 @@ std::string exception_names(const Exceptions& raised, char separator)
     return names.empty() ? "none" : names;
 }
 
-std::string trace_line(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
-                       const MachineRules& rules)
+std::string trace_line(std::uint64_t first, std::uint64_t second, const FloatFormat& format, const MachineRules& rules)
 {
     SoftTrace trace;
     const std::uint64_t product = soft_multiply_traced(first, second, format, rules, trace);

@@ -46,5 +46,4 @@ std::string exception_names(const Exceptions& raised, char separator);
 // One product as soft_product --hex --trace writes it: step-key.variable=value
 // for each variable of each step reached, then result= and flags=, the
 // flags "-" for a machine that reports no exception.
-std::string trace_line(std::uint64_t first, std::uint64_t second, const FloatFormat& format,
-                       const MachineRules& rules);
+std::string trace_line(std::uint64_t first, std::uint64_t second, const FloatFormat& format, const MachineRules& rules);
