@@ -10,15 +10,17 @@
 //
 // With --machine NAME, for the target NAME of cmake/targets.cmake, it also
 // follows that target's rules against the machine's own multiplication:
-// `float`'s for binary32, on every target; x86-64's F16C conversions around
-// a `float` product for binary16, where the processor has them, which is
-// exact because 24 bits hold the 22 of two 11-bit significands. Bits, NaNs
-// included, and the exceptions that fetestexcept reports, where it reports
-// any.
+// `float`'s for binary32, on every target; for binary16, x86-64's F16C
+// conversions around a `float` product, which is exact because 24 bits hold
+// the 22 of two 11-bit significands, or arm64's FP16 multiplication; for
+// bfloat16, arm64's BF16 instructions; each where the processor has them.
+// Bits, NaNs included, and the exceptions that fetestexcept reports, where
+// it reports any.
 //
 // PAIRS pairs are drawn with std::mt19937_64, the same on every run: half of
 // them any bits, half with the low half of each fraction cleared, whose
-// products often end exactly halfway. With "all" for PAIRS, it takes every
+// products often end exactly halfway; every pair of a table of edges comes
+// first. With "all" for PAIRS, it takes every
 // pair instead, 2^16 for the 8-bit formats, 2^32 for the 16-bit ones, and
 // prints the time it took.
 //
@@ -39,11 +41,19 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
+// The machines' own routes for the formats that they multiply, each only
+// where its instructions exist.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
 #include <cpuid.h>
-// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): F16C's route exists only where its intrinsics do
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): as above
 #define HAS_F16C_ROUTE 1
+#endif
+#if defined(__aarch64__) && defined(__linux__) && defined(__GNUC__)
+#include <sys/auxv.h>
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): as above
+#define HAS_ARM64_ROUTES 1
 #endif
 
 namespace {
@@ -220,10 +230,82 @@ bool has_f16c()
 #endif
 }
 
-Answer machine_binary16(std::uint64_t first, std::uint64_t second)
+Answer machine_binary16_f16c(std::uint64_t first, std::uint64_t second)
 {
 #ifdef HAS_F16C_ROUTE
     return machine_answer([=] { return f16c_product(first, second); });
+#else
+    return {first ^ second, {}};
+#endif
+}
+
+#ifdef HAS_ARM64_ROUTES
+// arm64's FP16 multiplication, fmul on two half-precision registers.
+std::uint64_t fp16_product(std::uint64_t first, std::uint64_t second)
+{
+    std::uint32_t product = 0;
+    asm volatile(".arch_extension fp16\n\t"
+                 "ins v16.h[0], %w1\n\t"
+                 "ins v17.h[0], %w2\n\t"
+                 "fmul h16, h16, h17\n\t"
+                 "umov %w0, v16.h[0]"
+                 : "=r"(product)
+                 : "r"(static_cast<std::uint32_t>(first)), "r"(static_cast<std::uint32_t>(second))
+                 : "v16", "v17");
+    return product;
+}
+
+// arm64's BF16 route: bfmlalb multiplies two bfloat16 numbers into a float
+// exactly, added to -0, which keeps a zero product's sign; bfcvt rounds the
+// float to bfloat16.
+std::uint64_t bf16_product(std::uint64_t first, std::uint64_t second)
+{
+    std::uint32_t product = 0;
+    asm volatile(".arch_extension bf16\n\t"
+                 "movi v16.4s, #0x80, lsl #24\n\t"
+                 "ins v17.h[0], %w1\n\t"
+                 "ins v18.h[0], %w2\n\t"
+                 "bfmlalb v16.4s, v17.8h, v18.8h\n\t"
+                 "bfcvt h16, s16\n\t"
+                 "umov %w0, v16.h[0]"
+                 : "=r"(product)
+                 : "r"(static_cast<std::uint32_t>(first)), "r"(static_cast<std::uint32_t>(second))
+                 : "v16", "v17", "v18");
+    return product;
+}
+#endif
+
+bool has_arm64_fp16()
+{
+#ifdef HAS_ARM64_ROUTES
+    return (getauxval(AT_HWCAP) & HWCAP_FPHP) != 0;
+#else
+    return false;
+#endif
+}
+
+bool has_arm64_bf16()
+{
+#ifdef HAS_ARM64_ROUTES
+    return (getauxval(AT_HWCAP2) & HWCAP2_BF16) != 0;
+#else
+    return false;
+#endif
+}
+
+Answer machine_binary16_arm64(std::uint64_t first, std::uint64_t second)
+{
+#ifdef HAS_ARM64_ROUTES
+    return machine_answer([=] { return fp16_product(first, second); });
+#else
+    return {first ^ second, {}};
+#endif
+}
+
+Answer machine_bfloat16_arm64(std::uint64_t first, std::uint64_t second)
+{
+#ifdef HAS_ARM64_ROUTES
+    return machine_answer([=] { return bf16_product(first, second); });
 #else
     return {first ^ second, {}};
 #endif
@@ -311,20 +393,92 @@ private:
 // what it is added to `against`; or nullptr.
 Comparison::MachineAnswer machine_multiplying(const FloatFormat& format, std::string& against)
 {
-    if (std::string_view(format.name) == binary32.name) {
+    const std::string_view name = format.name;
+    if (name == binary32.name) {
         against += " and float's multiplication";
         return machine_binary32;
     }
-    if (std::string_view(format.name) == binary16.name) {
-        // cppcheck-suppress knownConditionTrueFalse ; it is where F16C's route is built
-        if (!has_f16c()) {
-            std::printf("binary16 against the machine: skipped, as this processor has no F16C\n");
-            return nullptr;
-        }
+    // cppcheck-suppress knownConditionTrueFalse ; it is where F16C's route is built
+    if (name == binary16.name && has_f16c()) {
         against += " and F16C's conversions around float's multiplication";
-        return machine_binary16;
+        return machine_binary16_f16c;
+    }
+    // cppcheck-suppress knownConditionTrueFalse ; it is where arm64's routes are built
+    if (name == binary16.name && has_arm64_fp16()) {
+        against += " and arm64's FP16 fmul";
+        return machine_binary16_arm64;
+    }
+    // cppcheck-suppress knownConditionTrueFalse ; as above
+    if (name == bfloat16.name && has_arm64_bf16()) {
+        against += " and arm64's bfmlalb and bfcvt";
+        return machine_bfloat16_arm64;
+    }
+    if (name == binary16.name || name == bfloat16.name) {
+        std::printf("%s against the machine: skipped, as this processor does not multiply it\n", format.name);
     }
     return nullptr;
+}
+
+// The numbers that IEEE 754 treats apart, and those next to the edges of
+// the range, each of both signs: every pair of them comes before the drawn
+// ones. The largest subnormal number times 1 + 2^(1 - p) is tiny before
+// rounding only; infinity times zero is the default NaN.
+std::vector<std::uint64_t> edge_operands(const FloatFormat& format)
+{
+    const int fraction_bits = format.precision - 1;
+    const std::uint64_t hidden_one = std::uint64_t{1} << fraction_bits;
+    const std::uint64_t top_field = (std::uint64_t{1} << format.exponent_bits) - 1;
+    const auto one = static_cast<std::uint64_t>(format.bias()) << fraction_bits;
+    const std::vector<std::uint64_t> magnitudes{
+        0,
+        1,
+        hidden_one - 1,
+        hidden_one,
+        one,
+        one + 1,
+        one - 1,
+        one + hidden_one,
+        (top_field << fraction_bits) - 1,
+        top_field << fraction_bits,
+        (top_field << fraction_bits) | (hidden_one >> 1),
+        (top_field << fraction_bits) | 1,
+    };
+    std::vector<std::uint64_t> operands;
+    for (const std::uint64_t magnitude : magnitudes) {
+        operands.push_back(magnitude);
+        operands.push_back(magnitude | (std::uint64_t{1} << (format.width() - 1)));
+    }
+    return operands;
+}
+
+// Every pair of the edges, then `pairs` drawn pairs.
+void compare_edges_and_drawn(Comparison& comparison, const FloatFormat& format, long long pairs)
+{
+    const std::vector<std::uint64_t> edges = edge_operands(format);
+    for (const std::uint64_t first : edges) {
+        for (const std::uint64_t second : edges) {
+            comparison.compare(first, second);
+        }
+    }
+    std::mt19937_64 generator{20261218}; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same pairs on every run
+    const std::uint64_t bits = (std::uint64_t{1} << format.width()) - 1;
+    const std::uint64_t short_fraction = ~((std::uint64_t{1} << (format.precision / 2)) - 1);
+    for (long long pair = 0; pair < pairs; ++pair) {
+        const std::uint64_t kind = (pair % 2 == 0) ? bits : bits & short_fraction;
+        const std::uint64_t first = generator() & kind;
+        const std::uint64_t second = generator() & kind;
+        comparison.compare(first, second);
+    }
+}
+
+void compare_every_pair(Comparison& comparison, const FloatFormat& format)
+{
+    const std::uint64_t count = std::uint64_t{1} << format.width();
+    for (std::uint64_t first = 0; first < count; ++first) {
+        for (std::uint64_t second = 0; second < count; ++second) {
+            comparison.compare(first, second);
+        }
+    }
 }
 
 struct Options {
@@ -390,25 +544,14 @@ int main(int argc, char** argv)
     Comparison comparison(format, rules, machine);
     const auto start = std::chrono::steady_clock::now();
     if (options->pairs) {
-        std::mt19937_64 generator{20261218}; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same pairs on every run
-        const std::uint64_t bits = (std::uint64_t{1} << format.width()) - 1;
-        const std::uint64_t short_fraction = ~((std::uint64_t{1} << (format.precision / 2)) - 1);
-        for (long long pair = 0; pair < *options->pairs; ++pair) {
-            const std::uint64_t kind = (pair % 2 == 0) ? bits : bits & short_fraction;
-            comparison.compare(generator() & kind, generator() & kind);
-        }
+        compare_edges_and_drawn(comparison, format, *options->pairs);
     } else {
-        const std::uint64_t count = std::uint64_t{1} << format.width();
-        for (std::uint64_t first = 0; first < count; ++first) {
-            for (std::uint64_t second = 0; second < count; ++second) {
-                comparison.compare(first, second);
-            }
-        }
+        compare_every_pair(comparison, format);
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     std::printf("%lld %s%s pairs against %s", comparison.compared(), format.name, format.saturates ? " saturating" : "",
                 against.c_str());
-    if (options->machine != nullptr) {
+    if (machine != nullptr) {
         std::printf(" under %s's rules", options->machine);
     }
     if (!options->pairs) {

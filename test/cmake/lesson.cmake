@@ -69,7 +69,7 @@ endif()
 # pair of the 8-bit formats, in both of their modes, and drawn pairs of the
 # others; and against this target's own multiplication where it has the
 # format, under its rules: float's for binary32 on every target, F16C's for
-# binary16 on x86-64.
+# binary16 on x86-64, FP16's for binary16 and BF16's for bfloat16 on arm64.
 add_executable(lesson_soft_formats_check "${lesson}/soft_formats_check.cpp")
 target_link_libraries(lesson_soft_formats_check PRIVATE lesson_soft_multiply mulshow::options)
 if(can_run)
@@ -83,8 +83,7 @@ if(can_run)
                  COMMAND lesson_soft_formats_check ${format} all --saturate)
         list(APPEND format_proofs lesson.soft_formats_${format} lesson.soft_formats_${format}_saturating)
     endforeach()
-    add_test(NAME lesson.soft_formats_bfloat16 COMMAND lesson_soft_formats_check bfloat16 ${pairs})
-    foreach(format IN ITEMS binary16 binary32)
+    foreach(format IN ITEMS bfloat16 binary16 binary32)
         add_test(NAME lesson.soft_formats_${format} COMMAND lesson_soft_formats_check ${format} ${pairs} ${machine})
     endforeach()
     set_tests_properties(${format_proofs} lesson.soft_formats_bfloat16 lesson.soft_formats_binary16
