@@ -217,6 +217,44 @@ std::uint64_t f16c_product(std::uint64_t first, std::uint64_t second)
 }
 #endif
 
+#ifdef HAS_F16C_ROUTE
+// x86-64's AVX512-BF16 conversion, vcvtneps2bf16, of the float product of two
+// bfloat16 numbers, which is exact: a bfloat16 number is a float's top half.
+std::uint64_t avx512_bf16_product(std::uint64_t first, std::uint64_t second)
+{
+    float single = float_product(std::bit_cast<float>(static_cast<std::uint32_t>(first << 16)),
+                                 std::bit_cast<float>(static_cast<std::uint32_t>(second << 16)));
+    std::uint32_t half = 0;
+    asm volatile("vcvtneps2bf16 %1, %1\n\tvmovd %1, %0" : "=r"(half), "+v"(single));
+    return half & 0xFFFF;
+}
+#endif
+
+bool has_avx512_bf16()
+{
+#ifdef HAS_F16C_ROUTE
+    unsigned eax = 0;
+    unsigned ebx = 0;
+    unsigned ecx = 0;
+    unsigned edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0) {
+        return false;
+    }
+    unsigned enabled_low = 0;
+    unsigned enabled_high = 0;
+    asm("xgetbv" : "=a"(enabled_low), "=d"(enabled_high) : "c"(0));
+    // The kernel saves the AVX-512 registers: the opmask, ZMM_Hi256 and Hi16_ZMM states.
+    const unsigned avx512_states = 0xE6;
+    if ((enabled_low & avx512_states) != avx512_states) {
+        return false;
+    }
+    const bool has_vl = __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ebx & bit_AVX512VL) != 0;
+    return has_vl && __get_cpuid_count(7, 1, &eax, &ebx, &ecx, &edx) != 0 && (eax & bit_AVX512BF16) != 0;
+#else
+    return false;
+#endif
+}
+
 bool has_f16c()
 {
 #ifdef HAS_F16C_ROUTE
@@ -333,6 +371,7 @@ public:
     void compare(std::uint64_t first, std::uint64_t second)
     {
         ++pairs;
+        compare_differing(first, second);
         Answer soft{};
         soft.bits = soft_multiply_raising(first, second, format, x86_64_rules, soft.raised);
         const Answer exact = exact_product(first, second, format);
@@ -351,6 +390,39 @@ public:
         }
         if (ruled.bits != own.bits || ruled.raised != own.raised) {
             report("the machine", first, second, ruled, own);
+        }
+    }
+
+    // A machine that multiplies the format otherwise than IEEE 754 does,
+    // whose differences are counted and shown, not failed.
+    void show_differing(const char* name, MachineAnswer other)
+    {
+        differing_name = name;
+        differing = other;
+    }
+
+    void compare_differing(std::uint64_t first, std::uint64_t second)
+    {
+        if (differing == nullptr) {
+            return;
+        }
+        Answer soft{};
+        soft.bits = soft_multiply_raising(first, second, format, x86_64_rules, soft.raised);
+        const Answer theirs = differing(first, second);
+        differing_bits += theirs.bits != soft.bits ? 1 : 0;
+        differing_flags += theirs.raised != soft.raised ? 1 : 0;
+        if (theirs.bits != soft.bits && !is_nan(soft.bits, format) && differing_shown++ < shown_differing) {
+            std::printf("%s x %s: IEEE 754 %s %s, %s %s %s\n", hex(first, format).c_str(), hex(second, format).c_str(),
+                        hex(soft.bits, format).c_str(), exception_names(soft.raised).c_str(), differing_name,
+                        hex(theirs.bits, format).c_str(), exception_names(theirs.raised).c_str());
+        }
+    }
+
+    void print_differing() const
+    {
+        if (differing != nullptr) {
+            std::printf("%s differs from IEEE 754 in %lld products' bits and %lld products' exceptions of %lld\n",
+                        differing_name, differing_bits, differing_flags, pairs);
         }
     }
 
@@ -382,6 +454,12 @@ private:
     }
 
     static constexpr int shown = 10;
+    static constexpr int shown_differing = 3;
+    const char* differing_name = nullptr;
+    MachineAnswer differing = nullptr;
+    long long differing_bits = 0;
+    long long differing_flags = 0;
+    int differing_shown = 0;
     const FloatFormat& format;
     const MachineRules* rules;
     MachineAnswer machine;
@@ -449,6 +527,31 @@ std::vector<std::uint64_t> edge_operands(const FloatFormat& format)
         operands.push_back(magnitude | (std::uint64_t{1} << (format.width() - 1)));
     }
     return operands;
+}
+
+Answer machine_bfloat16_avx512(std::uint64_t first, std::uint64_t second)
+{
+#ifdef HAS_F16C_ROUTE
+    return machine_answer([=] { return avx512_bf16_product(first, second); });
+#else
+    return {first ^ second, {}};
+#endif
+}
+
+// x86-64's AVX512-BF16 for bfloat16, where the processor has it: a machine
+// that differs, whose conversion reads a subnormal float as zero and raises
+// no exception, as the pairs that it prints show.
+void show_differing_machine(Comparison& comparison, const FloatFormat& format)
+{
+    if (std::string_view(format.name) != bfloat16.name) {
+        return;
+    }
+    // cppcheck-suppress knownConditionTrueFalse ; it is where the route is built
+    if (has_avx512_bf16()) {
+        comparison.show_differing("x86-64's vcvtneps2bf16", machine_bfloat16_avx512);
+    } else {
+        std::printf("x86-64's vcvtneps2bf16: not shown, as this processor does not have it\n");
+    }
 }
 
 // Every pair of the edges, then `pairs` drawn pairs.
@@ -542,6 +645,7 @@ int main(int argc, char** argv)
     std::string against = "exact arithmetic";
     const Comparison::MachineAnswer machine = rules != nullptr ? machine_multiplying(format, against) : nullptr;
     Comparison comparison(format, rules, machine);
+    show_differing_machine(comparison, format);
     const auto start = std::chrono::steady_clock::now();
     if (options->pairs) {
         compare_edges_and_drawn(comparison, format, *options->pairs);
@@ -549,6 +653,7 @@ int main(int argc, char** argv)
         compare_every_pair(comparison, format);
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    comparison.print_differing();
     std::printf("%lld %s%s pairs against %s", comparison.compared(), format.name, format.saturates ? " saturating" : "",
                 against.c_str());
     if (machine != nullptr) {

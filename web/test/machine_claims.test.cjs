@@ -145,6 +145,13 @@ const CLAIMS = [
         why: 'what the lesson\'s checker of the narrow formats compares; the lesson.soft_formats tests run it',
     },
     {
+        in: 'LESSON.md',
+        says: 'Before its verdict, on a processor with AVX512-BF16, it shows a machine that differs: x86-64\'s own ' +
+            'conversion to bfloat16, `vcvtneps2bf16`, after a `float` product, which reads a subnormal float as zero ' +
+            'and raises no exception.',
+        why: 'what the lesson\'s checker of the narrow formats prints of an instruction, no rule of the routine',
+    },
+    {
         in: 'LESSON.md', says: 'On x86-64 it is quieted, bit 51 set, and the first NaN wins.',
         holds: [
             () => rulesOf['linux-amd64'].quieting_sets === bit(51),
