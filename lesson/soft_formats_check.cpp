@@ -24,7 +24,10 @@
 // pair instead, 2^16 for the 8-bit formats, 2^32 for the 16-bit ones, and
 // prints the time it took.
 //
-// usage: soft_formats_check FORMAT PAIRS|all [--saturate] [--machine NAME]
+// With --zfh, on riscv64, for a processor with Zfh (qemu-riscv64 -cpu
+// rv64,Zfh=true), binary16 is proven against fmul.h too.
+//
+// usage: soft_formats_check FORMAT PAIRS|all [--saturate] [--machine NAME [--zfh]]
 
 #include "soft_multiply.hpp"
 
@@ -54,6 +57,10 @@
 #include <sys/auxv.h>
 // NOLINTNEXTLINE(cppcoreguidelines-macro-usage): as above
 #define HAS_ARM64_ROUTES 1
+#endif
+#if defined(__riscv) && __riscv_xlen == 64 && defined(__linux__) && defined(__GNUC__)
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): as above
+#define HAS_RISCV_ZFH_ROUTE 1
 #endif
 
 namespace {
@@ -313,6 +320,42 @@ std::uint64_t bf16_product(std::uint64_t first, std::uint64_t second)
 }
 #endif
 
+#ifdef HAS_RISCV_ZFH_ROUTE
+// riscv64's Zfh multiplication, fmul.h, which the assembler takes here
+// whatever the build's -march says.
+std::uint64_t zfh_product(std::uint64_t first, std::uint64_t second)
+{
+    std::uint64_t product = 0;
+    asm volatile(".option push\n\t"
+                 ".option arch, +zfh\n\t"
+                 "fmv.h.x ft0, %1\n\t"
+                 "fmv.h.x ft1, %2\n\t"
+                 "fmul.h ft0, ft0, ft1\n\t"
+                 "fmv.x.h %0, ft0\n\t"
+                 ".option pop"
+                 : "=r"(product)
+                 : "r"(first), "r"(second)
+                 : "ft0", "ft1");
+    return product & 0xFFFF;
+}
+#endif
+
+Answer machine_binary16_zfh(std::uint64_t first, std::uint64_t second)
+{
+#ifdef HAS_RISCV_ZFH_ROUTE
+    return machine_answer([=] { return zfh_product(first, second); });
+#else
+    return {first ^ second, {}};
+#endif
+}
+
+constexpr bool has_riscv_zfh_route =
+#ifdef HAS_RISCV_ZFH_ROUTE
+    true;
+#else
+    false;
+#endif
+
 bool has_arm64_fp16()
 {
 #ifdef HAS_ARM64_ROUTES
@@ -468,10 +511,15 @@ private:
 };
 
 // The machine's own multiplication in the format, where it has one, with
-// what it is added to `against`; or nullptr.
-Comparison::MachineAnswer machine_multiplying(const FloatFormat& format, std::string& against)
+// what it is added to `against`; or nullptr. Only `zfh` says that a riscv64
+// processor has Zfh, since nothing on Linux tells.
+Comparison::MachineAnswer machine_multiplying(const FloatFormat& format, bool zfh, std::string& against)
 {
     const std::string_view name = format.name;
+    if (name == binary16.name && zfh) {
+        against += " and riscv64's Zfh fmul.h";
+        return machine_binary16_zfh;
+    }
     if (name == binary32.name) {
         against += " and float's multiplication";
         return machine_binary32;
@@ -588,6 +636,7 @@ struct Options {
     FloatFormat format;
     std::optional<long long> pairs; // none: every pair
     const char* machine = nullptr;
+    bool zfh = false;
 };
 
 std::optional<Options> read_options(std::span<char*> arguments)
@@ -613,11 +662,16 @@ std::optional<Options> read_options(std::span<char*> arguments)
         const std::string_view name = arguments[index];
         if (name == "--saturate" && format->width() == 8) {
             options.format.saturates = true;
+        } else if (name == "--zfh" && has_riscv_zfh_route && std::string_view(format->name) == binary16.name) {
+            options.zfh = true;
         } else if (name == "--machine" && index + 1 < arguments.size()) {
             options.machine = arguments[++index];
         } else {
             return std::nullopt;
         }
+    }
+    if (options.zfh && options.machine == nullptr) {
+        return std::nullopt;
     }
     return options;
 }
@@ -629,7 +683,7 @@ int main(int argc, char** argv)
     const auto options = read_options(std::span(argv, static_cast<std::size_t>(argc)));
     if (!options) {
         std::fprintf(stderr, "usage: soft_formats_check binary16|bfloat16|binary32|e4m3|e5m2 PAIRS|all "
-                             "[--saturate] [--machine NAME]\n");
+                             "[--saturate] [--machine NAME [--zfh]]\n");
         return 2;
     }
     const FloatFormat& format = options->format;
@@ -643,7 +697,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string against = "exact arithmetic";
-    const Comparison::MachineAnswer machine = rules != nullptr ? machine_multiplying(format, against) : nullptr;
+    const Comparison::MachineAnswer machine =
+        rules != nullptr ? machine_multiplying(format, options->zfh, against) : nullptr;
     Comparison comparison(format, rules, machine);
     show_differing_machine(comparison, format);
     const auto start = std::chrono::steady_clock::now();

@@ -69,7 +69,8 @@ endif()
 # pair of the 8-bit formats, in both of their modes, and drawn pairs of the
 # others; and against this target's own multiplication where it has the
 # format, under its rules: float's for binary32 on every target, F16C's for
-# binary16 on x86-64, FP16's for binary16 and BF16's for bfloat16 on arm64.
+# binary16 on x86-64 and Zfh's on riscv64, FP16's for binary16 and BF16's
+# for bfloat16 on arm64.
 add_executable(lesson_soft_formats_check "${lesson}/soft_formats_check.cpp")
 target_link_libraries(lesson_soft_formats_check PRIVATE lesson_soft_multiply mulshow::options)
 if(can_run)
@@ -88,6 +89,14 @@ if(can_run)
     endforeach()
     set_tests_properties(${format_proofs} lesson.soft_formats_bfloat16 lesson.soft_formats_binary16
                          lesson.soft_formats_binary32 PROPERTIES LABELS lesson)
+    if(this_target STREQUAL "linux-riscv64")
+        # binary16 on riscv64's Zfh, which qemu-riscv64's default processor
+        # lacks, and nothing on Linux reports.
+        add_test(NAME lesson.soft_formats_binary16_zfh
+                 COMMAND lesson_soft_formats_check binary16 ${pairs} ${machine} --zfh)
+        set_tests_properties(lesson.soft_formats_binary16_zfh PROPERTIES LABELS lesson
+                             ENVIRONMENT "QEMU_CPU=rv64,Zfh=true")
+    endif()
 endif()
 
 # What this target's polsmos2 and fetestexcept answer where IEEE 754 leaves
