@@ -51,7 +51,7 @@ struct Unpacked {
     int exponent;
 };
 
-Unpacked unpacked(std::uint64_t bits, const FloatFormat& format)
+constexpr Unpacked unpacked(std::uint64_t bits, const FloatFormat& format)
 {
     const Fields fields = fields_of(format);
     const auto biased = static_cast<int>((bits & fields.magnitude_mask) >> (format.precision - 1));
@@ -64,7 +64,7 @@ Unpacked unpacked(std::uint64_t bits, const FloatFormat& format)
 }
 
 // bits shifted right by count, with a 1 in the last place if any 1 fell out.
-std::uint64_t shifted_right_sticky(std::uint64_t bits, int count)
+constexpr std::uint64_t shifted_right_sticky(std::uint64_t bits, int count)
 {
     if (count >= 64) {
         return bits != 0 ? 1 : 0;
@@ -75,7 +75,7 @@ std::uint64_t shifted_right_sticky(std::uint64_t bits, int count)
 
 // A product whose leading 1 is at bit `leading`, moved to bit 63, the last
 // bit sticky where 1s fall out.
-std::uint64_t top_64_bits(const Wide& product, int leading)
+constexpr std::uint64_t top_64_bits(const Wide& product, int leading)
 {
     const int shift = leading - 63;
     if (shift <= 0) {
@@ -84,13 +84,13 @@ std::uint64_t top_64_bits(const Wide& product, int leading)
     return (product.high << (64 - shift)) | (product.low >> shift) | ((product.low << (64 - shift)) != 0 ? 1 : 0);
 }
 
-bool is_infinity(std::uint64_t bits, const FloatFormat& format)
+constexpr bool is_infinity(std::uint64_t bits, const FloatFormat& format)
 {
     const Fields fields = fields_of(format);
     return format.has_infinity && (bits & fields.magnitude_mask) == fields.infinity;
 }
 
-bool is_nan(std::uint64_t bits, const FloatFormat& format)
+constexpr bool is_nan(std::uint64_t bits, const FloatFormat& format)
 {
     const Fields fields = fields_of(format);
     const std::uint64_t magnitude = bits & fields.magnitude_mask;
@@ -214,7 +214,7 @@ std::uint64_t overflowed(const FloatFormat& format)
 // number even once rounded to p bits with no bound on the exponent, which
 // only 1.11…1|1 x 2^(emin - 1) escapes, the p + 1 bits all 1s. Before
 // rounding: below the smallest normal number.
-bool is_tiny(int exponent, std::uint64_t bits, const FloatFormat& format, const MachineRules& rules)
+constexpr bool is_tiny(int exponent, std::uint64_t bits, const FloatFormat& format, const MachineRules& rules)
 {
     if (exponent >= format.smallest_normal_exponent()) {
         return false;
@@ -251,13 +251,13 @@ Wide rounded_to_64_bits(Wide product, int leading, int& exponent, bool& inexact,
 
 // Whether a product rounded to `kept` x 2^exponent is past the largest
 // number: E4M3's, 1.110 x 2^8, is short of its top exponent's 1.111.
-bool is_above_the_range(int exponent, std::uint64_t kept, const FloatFormat& format)
+constexpr bool is_above_the_range(int exponent, std::uint64_t kept, const FloatFormat& format)
 {
     return exponent > format.largest_exponent() ||
            (exponent == format.largest_exponent() && kept > format.largest_significand());
 }
 
-bool bit_set(const Wide& value, int bit)
+constexpr bool bit_set(const Wide& value, int bit)
 {
     return ((bit >= 64 ? value.high >> (bit - 64) : value.low >> bit) & 1) != 0;
 }
