@@ -9,26 +9,23 @@
 // 8-bit formats saturate.
 //
 // With --machine NAME, for the target NAME of cmake/targets.cmake, it also
-// follows that target's rules against the machine's own multiplication:
-// `float`'s for binary32, on every target; for binary16, x86-64's F16C
-// conversions around a `float` product, which is exact because 24 bits hold
-// the 22 of two 11-bit significands, or arm64's FP16 multiplication; for
-// bfloat16, arm64's BF16 instructions; each where the processor has them.
-// Bits, NaNs included, and the exceptions that fetestexcept reports, where
-// it reports any.
+// follows that target's rules against the machine's own multiplication in
+// the format, where the processor has one (format_routes.hpp): bits, NaNs
+// included, and the exceptions that fetestexcept reports, where it reports
+// any. On x86-64 with AVX512-BF16, it shows how far vcvtneps2bf16 differs.
 //
 // PAIRS pairs are drawn with std::mt19937_64, the same on every run: half of
 // them any bits, half with the low half of each fraction cleared, whose
 // products often end exactly halfway; every pair of a table of edges comes
-// first. With "all" for PAIRS, it takes every
-// pair instead, 2^16 for the 8-bit formats, 2^32 for the 16-bit ones, and
-// prints the time it took.
+// first. With "all" for PAIRS, it takes every pair instead, 2^16 for the
+// 8-bit formats, 2^32 for the 16-bit ones, and prints the time it took.
 //
 // With --zfh, on riscv64, for a processor with Zfh (qemu-riscv64 -cpu
 // rv64,Zfh=true), binary16 is proven against fmul.h too.
 //
 // usage: soft_formats_check FORMAT PAIRS|all [--saturate] [--machine NAME [--zfh]]
 
+#include "format_routes.hpp"
 #include "soft_multiply.hpp"
 
 #include <bit>
@@ -46,36 +43,7 @@
 #include <system_error>
 #include <vector>
 
-// The machines' own routes for the formats that they multiply, each only
-// where its instructions exist.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
-#include <cpuid.h>
-// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): as above
-#define HAS_F16C_ROUTE 1
-#endif
-#if defined(__aarch64__) && defined(__linux__) && defined(__GNUC__)
-#include <sys/auxv.h>
-// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): as above
-#define HAS_ARM64_ROUTES 1
-#endif
-#if defined(__riscv) && __riscv_xlen == 64 && defined(__linux__) && defined(__GNUC__)
-// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): as above
-#define HAS_RISCV_ZFH_ROUTE 1
-#endif
-
 namespace {
-
-constexpr bool has_exception_flags =
-#if defined(FE_INVALID) && defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_INEXACT)
-    true;
-#else
-    false;
-#endif
-
-struct Answer {
-    std::uint64_t bits = 0;
-    Exceptions raised;
-};
 
 std::uint64_t field(std::uint64_t bits, int shift, int width)
 {
@@ -165,231 +133,6 @@ Answer exact_product(std::uint64_t first, std::uint64_t second, const FloatForma
         return {sign | (format.saturates ? largest : infinity), {.overflow = true, .inexact = true}};
     }
     return {sign | encoded(result, format), {.underflow = tiny && inexact, .inexact = inexact}};
-}
-
-// The machine's own exceptions for `multiply`, as fetestexcept reports them.
-template <typename Multiply>
-Answer machine_answer(Multiply multiply)
-{
-#if defined(FE_INVALID) && defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_INEXACT)
-    std::feclearexcept(FE_ALL_EXCEPT);
-    const std::uint64_t bits = multiply();
-    return {bits,
-            {.invalid = std::fetestexcept(FE_INVALID) != 0,
-             .overflow = std::fetestexcept(FE_OVERFLOW) != 0,
-             .underflow = std::fetestexcept(FE_UNDERFLOW) != 0,
-             .inexact = std::fetestexcept(FE_INEXACT) != 0}};
-#else
-    return {multiply(), {}};
-#endif
-}
-
-// The machine's float multiplication, as polsmos2 is its double one: a
-// function of its own, so that the compiler keeps the operands' order.
-[[gnu::noinline]] float float_product(float first, float second)
-{
-    return first * second;
-}
-
-Answer machine_binary32(std::uint64_t first, std::uint64_t second)
-{
-    return machine_answer([=] {
-        return std::uint64_t{
-            std::bit_cast<std::uint32_t>(float_product(std::bit_cast<float>(static_cast<std::uint32_t>(first)),
-                                                       std::bit_cast<float>(static_cast<std::uint32_t>(second))))};
-    });
-}
-
-#ifdef HAS_F16C_ROUTE
-// A binary16 number widened to a float by vcvtph2ps, exactly.
-float widened(std::uint64_t half)
-{
-    float single = 0;
-    asm volatile("vmovd %k1, %0\n\tvcvtph2ps %0, %0" : "=x"(single) : "r"(static_cast<std::uint32_t>(half)));
-    return single;
-}
-
-// A float narrowed to binary16 by vcvtps2ph, to nearest, ties to even.
-std::uint64_t narrowed(float single)
-{
-    std::uint32_t half = 0;
-    asm volatile("vcvtps2ph $0, %1, %1\n\tvmovd %1, %0" : "=r"(half), "+x"(single));
-    return half & 0xFFFF;
-}
-
-// Each operand widened, their float product, and that narrowed back.
-std::uint64_t f16c_product(std::uint64_t first, std::uint64_t second)
-{
-    return narrowed(float_product(widened(first), widened(second)));
-}
-#endif
-
-#ifdef HAS_F16C_ROUTE
-// x86-64's AVX512-BF16 conversion, vcvtneps2bf16, of the float product of two
-// bfloat16 numbers, which is exact: a bfloat16 number is a float's top half.
-std::uint64_t avx512_bf16_product(std::uint64_t first, std::uint64_t second)
-{
-    float single = float_product(std::bit_cast<float>(static_cast<std::uint32_t>(first << 16)),
-                                 std::bit_cast<float>(static_cast<std::uint32_t>(second << 16)));
-    std::uint32_t half = 0;
-    asm volatile("vcvtneps2bf16 %1, %1\n\tvmovd %1, %0" : "=r"(half), "+v"(single));
-    return half & 0xFFFF;
-}
-#endif
-
-bool has_avx512_bf16()
-{
-#ifdef HAS_F16C_ROUTE
-    unsigned eax = 0;
-    unsigned ebx = 0;
-    unsigned ecx = 0;
-    unsigned edx = 0;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0) {
-        return false;
-    }
-    unsigned enabled_low = 0;
-    unsigned enabled_high = 0;
-    asm("xgetbv" : "=a"(enabled_low), "=d"(enabled_high) : "c"(0));
-    // The kernel saves the AVX-512 registers: the opmask, ZMM_Hi256 and Hi16_ZMM states.
-    const unsigned avx512_states = 0xE6;
-    if ((enabled_low & avx512_states) != avx512_states) {
-        return false;
-    }
-    const bool has_vl = __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ebx & bit_AVX512VL) != 0;
-    return has_vl && __get_cpuid_count(7, 1, &eax, &ebx, &ecx, &edx) != 0 && (eax & bit_AVX512BF16) != 0;
-#else
-    return false;
-#endif
-}
-
-bool has_f16c()
-{
-#ifdef HAS_F16C_ROUTE
-    unsigned eax = 0;
-    unsigned ebx = 0;
-    unsigned ecx = 0;
-    unsigned edx = 0;
-    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_F16C) != 0;
-#else
-    return false;
-#endif
-}
-
-Answer machine_binary16_f16c(std::uint64_t first, std::uint64_t second)
-{
-#ifdef HAS_F16C_ROUTE
-    return machine_answer([=] { return f16c_product(first, second); });
-#else
-    return {first ^ second, {}};
-#endif
-}
-
-#ifdef HAS_ARM64_ROUTES
-// arm64's FP16 multiplication, fmul on two half-precision registers.
-std::uint64_t fp16_product(std::uint64_t first, std::uint64_t second)
-{
-    std::uint32_t product = 0;
-    asm volatile(".arch_extension fp16\n\t"
-                 "ins v16.h[0], %w1\n\t"
-                 "ins v17.h[0], %w2\n\t"
-                 "fmul h16, h16, h17\n\t"
-                 "umov %w0, v16.h[0]"
-                 : "=r"(product)
-                 : "r"(static_cast<std::uint32_t>(first)), "r"(static_cast<std::uint32_t>(second))
-                 : "v16", "v17");
-    return product;
-}
-
-// arm64's BF16 route: bfmlalb multiplies two bfloat16 numbers into a float
-// exactly, added to -0, which keeps a zero product's sign; bfcvt rounds the
-// float to bfloat16.
-std::uint64_t bf16_product(std::uint64_t first, std::uint64_t second)
-{
-    std::uint32_t product = 0;
-    asm volatile(".arch_extension bf16\n\t"
-                 "movi v16.4s, #0x80, lsl #24\n\t"
-                 "ins v17.h[0], %w1\n\t"
-                 "ins v18.h[0], %w2\n\t"
-                 "bfmlalb v16.4s, v17.8h, v18.8h\n\t"
-                 "bfcvt h16, s16\n\t"
-                 "umov %w0, v16.h[0]"
-                 : "=r"(product)
-                 : "r"(static_cast<std::uint32_t>(first)), "r"(static_cast<std::uint32_t>(second))
-                 : "v16", "v17", "v18");
-    return product;
-}
-#endif
-
-#ifdef HAS_RISCV_ZFH_ROUTE
-// riscv64's Zfh multiplication, fmul.h, which the assembler takes here
-// whatever the build's -march says.
-std::uint64_t zfh_product(std::uint64_t first, std::uint64_t second)
-{
-    std::uint64_t product = 0;
-    asm volatile(".option push\n\t"
-                 ".option arch, +zfh\n\t"
-                 "fmv.h.x ft0, %1\n\t"
-                 "fmv.h.x ft1, %2\n\t"
-                 "fmul.h ft0, ft0, ft1\n\t"
-                 "fmv.x.h %0, ft0\n\t"
-                 ".option pop"
-                 : "=r"(product)
-                 : "r"(first), "r"(second)
-                 : "ft0", "ft1");
-    return product & 0xFFFF;
-}
-#endif
-
-Answer machine_binary16_zfh(std::uint64_t first, std::uint64_t second)
-{
-#ifdef HAS_RISCV_ZFH_ROUTE
-    return machine_answer([=] { return zfh_product(first, second); });
-#else
-    return {first ^ second, {}};
-#endif
-}
-
-constexpr bool has_riscv_zfh_route =
-#ifdef HAS_RISCV_ZFH_ROUTE
-    true;
-#else
-    false;
-#endif
-
-bool has_arm64_fp16()
-{
-#ifdef HAS_ARM64_ROUTES
-    return (getauxval(AT_HWCAP) & HWCAP_FPHP) != 0;
-#else
-    return false;
-#endif
-}
-
-bool has_arm64_bf16()
-{
-#ifdef HAS_ARM64_ROUTES
-    return (getauxval(AT_HWCAP2) & HWCAP2_BF16) != 0;
-#else
-    return false;
-#endif
-}
-
-Answer machine_binary16_arm64(std::uint64_t first, std::uint64_t second)
-{
-#ifdef HAS_ARM64_ROUTES
-    return machine_answer([=] { return fp16_product(first, second); });
-#else
-    return {first ^ second, {}};
-#endif
-}
-
-Answer machine_bfloat16_arm64(std::uint64_t first, std::uint64_t second)
-{
-#ifdef HAS_ARM64_ROUTES
-    return machine_answer([=] { return bf16_product(first, second); });
-#else
-    return {first ^ second, {}};
-#endif
 }
 
 std::string hex(std::uint64_t bits, const FloatFormat& format)
@@ -510,37 +253,21 @@ private:
     long long differences = 0;
 };
 
-// The machine's own multiplication in the format, where it has one, with
-// what it is added to `against`; or nullptr. Only `zfh` says that a riscv64
-// processor has Zfh, since nothing on Linux tells.
-Comparison::MachineAnswer machine_multiplying(const FloatFormat& format, bool zfh, std::string& against)
+// The machine's own multiplication in the format, where this processor has
+// one, or nullptr, having said why where one is built but the processor
+// lacks it. With `zfh`, riscv64's Zfh for binary16.
+const FormatRoute* machine_route(const FloatFormat& format, bool zfh)
 {
-    const std::string_view name = format.name;
-    if (name == binary16.name && zfh) {
-        against += " and riscv64's Zfh fmul.h";
-        return machine_binary16_zfh;
+    if (zfh) {
+        return zfh_route();
     }
-    if (name == binary32.name) {
-        against += " and float's multiplication";
-        return machine_binary32;
-    }
-    // cppcheck-suppress knownConditionTrueFalse ; it is where F16C's route is built
-    if (name == binary16.name && has_f16c()) {
-        against += " and F16C's conversions around float's multiplication";
-        return machine_binary16_f16c;
-    }
-    // cppcheck-suppress knownConditionTrueFalse ; it is where arm64's routes are built
-    if (name == binary16.name && has_arm64_fp16()) {
-        against += " and arm64's FP16 fmul";
-        return machine_binary16_arm64;
-    }
-    // cppcheck-suppress knownConditionTrueFalse ; as above
-    if (name == bfloat16.name && has_arm64_bf16()) {
-        against += " and arm64's bfmlalb and bfcvt";
-        return machine_bfloat16_arm64;
-    }
-    if (name == binary16.name || name == bfloat16.name) {
-        std::printf("%s against the machine: skipped, as this processor does not multiply it\n", format.name);
+    for (const FormatRoute& route : format_routes()) {
+        if (std::string_view(route.format) == format.name) {
+            if (route.available()) {
+                return &route;
+            }
+            std::printf("%s against %s: skipped, as this processor does not have it\n", format.name, route.name);
+        }
     }
     return nullptr;
 }
@@ -577,28 +304,19 @@ std::vector<std::uint64_t> edge_operands(const FloatFormat& format)
     return operands;
 }
 
-Answer machine_bfloat16_avx512(std::uint64_t first, std::uint64_t second)
-{
-#ifdef HAS_F16C_ROUTE
-    return machine_answer([=] { return avx512_bf16_product(first, second); });
-#else
-    return {first ^ second, {}};
-#endif
-}
-
 // x86-64's AVX512-BF16 for bfloat16, where the processor has it: a machine
 // that differs, whose conversion reads a subnormal float as zero and raises
 // no exception, as the pairs that it prints show.
 void show_differing_machine(Comparison& comparison, const FloatFormat& format)
 {
-    if (std::string_view(format.name) != bfloat16.name) {
+    const FormatRoute* route = differing_bfloat16_route();
+    if (route == nullptr || std::string_view(format.name) != route->format) {
         return;
     }
-    // cppcheck-suppress knownConditionTrueFalse ; it is where the route is built
-    if (has_avx512_bf16()) {
-        comparison.show_differing("x86-64's vcvtneps2bf16", machine_bfloat16_avx512);
+    if (route->available()) {
+        comparison.show_differing(route->name, route->multiply);
     } else {
-        std::printf("x86-64's vcvtneps2bf16: not shown, as this processor does not have it\n");
+        std::printf("%s: not shown, as this processor does not have it\n", route->name);
     }
 }
 
@@ -662,7 +380,7 @@ std::optional<Options> read_options(std::span<char*> arguments)
         const std::string_view name = arguments[index];
         if (name == "--saturate" && format->width() == 8) {
             options.format.saturates = true;
-        } else if (name == "--zfh" && has_riscv_zfh_route && std::string_view(format->name) == binary16.name) {
+        } else if (name == "--zfh" && zfh_route() != nullptr && std::string_view(format->name) == binary16.name) {
             options.zfh = true;
         } else if (name == "--machine" && index + 1 < arguments.size()) {
             options.machine = arguments[++index];
@@ -696,9 +414,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "soft_formats_check: --machine: this machine's <cfenv> names no exception flags\n");
         return 2;
     }
+    const FormatRoute* route = rules != nullptr ? machine_route(format, options->zfh) : nullptr;
     std::string against = "exact arithmetic";
-    const Comparison::MachineAnswer machine =
-        rules != nullptr ? machine_multiplying(format, options->zfh, against) : nullptr;
+    if (route != nullptr) {
+        against.append(" and ").append(route->name);
+    }
+    const Comparison::MachineAnswer machine = route != nullptr ? route->multiply : nullptr;
     Comparison comparison(format, rules, machine);
     show_differing_machine(comparison, format);
     const auto start = std::chrono::steady_clock::now();
