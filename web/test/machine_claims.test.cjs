@@ -338,6 +338,12 @@ const CLAIMS = [
     },
     {
         in: 'doc/building.md',
+        says: 'One run in a `test` build tree, on a machine with 2 cores while CI ran beside it, against exact ' +
+            'arithmetic and, under x86-64\'s rules, against the processor\'s F16C instructions, bits and exceptions:',
+        why: 'what a run of the lesson\'s checker of the narrow formats compared, shown beside it',
+    },
+    {
+        in: 'doc/building.md',
         says: '- `web.invariants` (`web/test/invariants.test.cjs`): no page script names a machine but x86-64 and x87, ' +
             'writes a NaN\'s bits but `strtod`\'s, or sets a rule\'s field; `web/wording.js` reaches neither the ' +
             'arithmetic nor the module.',
