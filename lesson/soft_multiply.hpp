@@ -16,15 +16,16 @@ struct Exceptions {
     friend bool operator==(const Exceptions&, const Exceptions&) = default;
 };
 
-// A binary floating-point format of up to 64 bits: a sign bit, then
-// `exponent_bits` of biased exponent, then the fraction, the significand's
-// `precision` bits but the first, which the exponent field hides: 1 where
-// it is not 0, else 0, for a subnormal. IEEE 754's formats keep the top
-// exponent field for infinity and the NaNs. E4M3, one of the 8-bit formats
-// of the Open Compute Project (OCP), keeps only S.1111.111 for its NaNs and
-// has no infinity, which gives it one more binade of numbers, up to 448; it
-// and E5M2 may also saturate, turning what would overflow into the largest
-// finite number, and an infinite product into it too.
+// A binary floating-point format of up to 64 bits, whose significand has
+// up to 53, as `multiplied` takes them: a sign bit, then `exponent_bits` of
+// biased exponent, then the fraction, the significand's `precision` bits
+// but the first, which the exponent field hides: 1 where it is not 0, else
+// 0, for a subnormal. IEEE 754's formats keep the top exponent field for
+// infinity and the NaNs. E4M3, one of the 8-bit formats of the Open Compute
+// Project (OCP), keeps only S.1111.111 for its NaNs and has no infinity,
+// which gives it one more binade of numbers, up to 448; it and E5M2 may
+// also saturate, turning what would overflow into the largest finite
+// number, and an infinite product into it too.
 struct FloatFormat {
     const char* name;
     int precision;     // the significand's bits, the hidden one included: 53 for binary64
