@@ -2,7 +2,6 @@
 
 #include <array>
 #include <bit>
-#include <cfenv>
 #include <cstdint>
 #include <span>
 
@@ -22,24 +21,6 @@
 #endif
 
 namespace {
-
-// The product's bits that `multiply` gives, with the exceptions that
-// fetestexcept reports after it.
-template <std::uint64_t (*multiply)(std::uint64_t, std::uint64_t)>
-Answer answered(std::uint64_t first, std::uint64_t second)
-{
-#if defined(FE_INVALID) && defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_INEXACT)
-    std::feclearexcept(FE_ALL_EXCEPT);
-    const std::uint64_t bits = multiply(first, second);
-    return {bits,
-            {.invalid = std::fetestexcept(FE_INVALID) != 0,
-             .overflow = std::fetestexcept(FE_OVERFLOW) != 0,
-             .underflow = std::fetestexcept(FE_UNDERFLOW) != 0,
-             .inexact = std::fetestexcept(FE_INEXACT) != 0}};
-#else
-    return {multiply(first, second), {}};
-#endif
-}
 
 bool always()
 {

@@ -5,17 +5,10 @@
 // fetestexcept reports after it: what lesson/soft_formats_check.cpp proves
 // the routine against.
 
-#include "soft_multiply.hpp"
+#include "machine_answer.hpp"
 
-#include <cfenv>
 #include <cstdint>
 #include <span>
-
-// A product's bits and the exceptions that it raised.
-struct Answer {
-    std::uint64_t bits = 0;
-    Exceptions raised;
-};
 
 struct FormatRoute {
     const char* format;  // the format's name, as FloatFormat names it
@@ -23,14 +16,6 @@ struct FormatRoute {
     bool (*available)(); // whether this processor has the instructions
     Answer (*multiply)(std::uint64_t first, std::uint64_t second);
 };
-
-// Whether <cfenv> names the four exceptions here.
-constexpr bool has_exception_flags =
-#if defined(FE_INVALID) && defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_INEXACT)
-    true;
-#else
-    false;
-#endif
 
 // Every route built for this target: float's multiplication for binary32 on
 // every target; for binary16, x86-64's F16C conversions around a float

@@ -24,13 +24,13 @@
 //
 // usage: soft_multiply_check PAIRS|- [--x86-nans] [--x86-flags] [--machine NAME]
 
+#include "machine_answer.hpp"
 #include "multiply.hpp"
 #include "soft_multiply.hpp"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -208,30 +208,6 @@ void count(Counts& counts, std::uint64_t first, std::uint64_t second, std::uint6
     counts.tie += is_tie(first_value, second_value) ? 1 : 0;
 }
 
-// The exceptions that polsmos2 raises here, as fetestexcept reports them.
-// Some machines, 32-bit ARM with soft float among them, report none.
-Exceptions machine_exceptions(std::uint64_t first, std::uint64_t second)
-{
-#if defined(FE_INVALID) && defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_INEXACT)
-    std::feclearexcept(FE_ALL_EXCEPT);
-    machine_product(first, second);
-    return {.invalid = std::fetestexcept(FE_INVALID) != 0,
-            .overflow = std::fetestexcept(FE_OVERFLOW) != 0,
-            .underflow = std::fetestexcept(FE_UNDERFLOW) != 0,
-            .inexact = std::fetestexcept(FE_INEXACT) != 0};
-#else
-    machine_product(first, second);
-    return {};
-#endif
-}
-
-constexpr bool has_exception_flags =
-#if defined(FE_INVALID) && defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_INEXACT)
-    true;
-#else
-    false;
-#endif
-
 std::string names(const Exceptions& raised)
 {
     std::string text;
@@ -265,9 +241,10 @@ public:
     {
         Exceptions soft_raised;
         const std::uint64_t soft = soft_polsmos2_raising(first, second, rules, soft_raised);
-        const std::uint64_t machine = machine_product(first, second);
+        const Answer answer = answered<machine_product>(first, second);
+        const std::uint64_t machine = answer.bits;
         const bool same_bits = soft == machine || (!exact_nans && is_x86_quiet_nan(soft) && is_nan(machine));
-        const Exceptions machine_raised = flags ? machine_exceptions(first, second) : soft_raised;
+        const Exceptions machine_raised = flags ? answer.raised : soft_raised;
         if (same_bits && machine_raised == soft_raised) {
             return;
         }
