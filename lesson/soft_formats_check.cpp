@@ -27,6 +27,7 @@
 
 #include "format_routes.hpp"
 #include "soft_multiply.hpp"
+#include "soft_trace.hpp"
 
 #include <bit>
 #include <cfenv>
@@ -98,17 +99,36 @@ std::uint64_t encoded(double magnitude, const FloatFormat& format)
            (significand - (std::uint64_t{1} << fraction_bits));
 }
 
+// A format's special numbers' bits, and its largest number's value.
+struct Specials {
+    std::uint64_t quiet_bit;
+    std::uint64_t nan;
+    std::uint64_t infinity; // E4M3's NaN, which stands for what would be infinite
+    std::uint64_t largest;
+    double largest_value;
+};
+
+Specials specials_of(const FloatFormat& format)
+{
+    const std::uint64_t quiet_bit = std::uint64_t{1} << (format.precision - 2);
+    const std::uint64_t nan = (std::uint64_t{1} << (format.width() - 1)) - 1;
+    const double largest_value = std::ldexp(static_cast<double>(format.largest_significand()),
+                                            format.largest_exponent() - (format.precision - 1));
+    return {.quiet_bit = quiet_bit,
+            .nan = nan,
+            .infinity = format.has_infinity ? nan - (quiet_bit * 2 - 1) : nan,
+            .largest = encoded(largest_value, format),
+            .largest_value = largest_value};
+}
+
 // The product as exact arithmetic rounds it, with IEEE 754's exceptions;
 // any NaN stands for a NaN.
-Answer exact_product(std::uint64_t first, std::uint64_t second, const FloatFormat& format)
+Answer exact_product(std::uint64_t first, std::uint64_t second, const FloatFormat& format, const Specials& specials)
 {
     const std::uint64_t sign = (first ^ second) & (std::uint64_t{1} << (format.width() - 1));
-    const std::uint64_t quiet_bit = std::uint64_t{1} << (format.precision - 2);
-    const std::uint64_t largest = encoded(std::ldexp(static_cast<double>(format.largest_significand()),
-                                                     format.largest_exponent() - (format.precision - 1)),
-                                          format);
-    const std::uint64_t nan = (std::uint64_t{1} << (format.width() - 1)) - 1;
-    const std::uint64_t infinity = format.has_infinity ? nan - (quiet_bit * 2 - 1) : nan;
+    const std::uint64_t quiet_bit = specials.quiet_bit;
+    const std::uint64_t nan = specials.nan;
+    const std::uint64_t too_large = sign | (format.saturates ? specials.largest : specials.infinity);
     if (is_nan(first, format) || is_nan(second, format)) {
         const auto signals = [&](std::uint64_t bits) {
             return format.has_infinity && is_nan(bits, format) && (bits & quiet_bit) == 0;
@@ -120,7 +140,7 @@ Answer exact_product(std::uint64_t first, std::uint64_t second, const FloatForma
         return {nan, {.invalid = true}};
     }
     if (std::isinf(exact)) {
-        return {sign | (format.saturates ? largest : infinity), {}};
+        return {too_large, {}};
     }
     if (exact == 0) {
         return {sign, {}};
@@ -129,18 +149,15 @@ Answer exact_product(std::uint64_t first, std::uint64_t second, const FloatForma
     const bool inexact = result != exact;
     const bool tiny =
         rounded(exact, format.precision, std::ilogb(exact)) < std::ldexp(1.0, format.smallest_normal_exponent());
-    if (result > value_of(largest, format)) {
-        return {sign | (format.saturates ? largest : infinity), {.overflow = true, .inexact = true}};
+    if (result > specials.largest_value) {
+        return {too_large, {.overflow = true, .inexact = true}};
     }
     return {sign | encoded(result, format), {.underflow = tiny && inexact, .inexact = inexact}};
 }
 
 std::string hex(std::uint64_t bits, const FloatFormat& format)
 {
-    std::array<char, 16> digits{};
-    auto* const end = std::to_chars(digits.begin(), digits.end(), bits, 16).ptr;
-    const std::string text(digits.begin(), end);
-    return std::string(static_cast<std::size_t>(format.hex_digits()) - text.size(), '0') + text;
+    return hex_text(bits, format.hex_digits());
 }
 
 // Compares the routine's products with the other answers, and prints the
@@ -150,7 +167,8 @@ public:
     using MachineAnswer = Answer (*)(std::uint64_t, std::uint64_t);
 
     Comparison(const FloatFormat& compared_format, const MachineRules* machine_rules, MachineAnswer machine_multiply)
-        : format(compared_format), rules(machine_rules), machine(machine_multiply)
+        : format(compared_format), specials(specials_of(compared_format)), rules(machine_rules),
+          machine(machine_multiply)
     {
     }
 
@@ -160,7 +178,7 @@ public:
         compare_differing(first, second);
         Answer soft{};
         soft.bits = soft_multiply_raising(first, second, format, x86_64_rules, soft.raised);
-        const Answer exact = exact_product(first, second, format);
+        const Answer exact = exact_product(first, second, format, specials);
         const bool same_bits = soft.bits == exact.bits || (is_nan(soft.bits, format) && is_nan(exact.bits, format));
         if (!same_bits || soft.raised != exact.raised) {
             report("exact arithmetic", first, second, soft, exact);
@@ -199,8 +217,8 @@ public:
         differing_flags += theirs.raised != soft.raised ? 1 : 0;
         if (theirs.bits != soft.bits && !is_nan(soft.bits, format) && differing_shown++ < shown_differing) {
             std::printf("%s x %s: IEEE 754 %s %s, %s %s %s\n", hex(first, format).c_str(), hex(second, format).c_str(),
-                        hex(soft.bits, format).c_str(), exception_names(soft.raised).c_str(), differing_name,
-                        hex(theirs.bits, format).c_str(), exception_names(theirs.raised).c_str());
+                        hex(soft.bits, format).c_str(), exception_names(soft.raised, ',').c_str(), differing_name,
+                        hex(theirs.bits, format).c_str(), exception_names(theirs.raised, ',').c_str());
         }
     }
 
@@ -221,22 +239,9 @@ private:
         if (++differences <= shown) {
             std::printf("%s x %s: the routine %s %s, %s %s %s\n", hex(first, format).c_str(),
                         hex(second, format).c_str(), hex(soft.bits, format).c_str(),
-                        exception_names(soft.raised).c_str(), other, hex(answer.bits, format).c_str(),
-                        exception_names(answer.raised).c_str());
+                        exception_names(soft.raised, ',').c_str(), other, hex(answer.bits, format).c_str(),
+                        exception_names(answer.raised, ',').c_str());
         }
-    }
-
-    static std::string exception_names(const Exceptions& raised)
-    {
-        std::string text;
-        for (const auto& [name, is_raised] :
-             {std::pair{"invalid", raised.invalid}, std::pair{"overflow", raised.overflow},
-              std::pair{"underflow", raised.underflow}, std::pair{"inexact", raised.inexact}}) {
-            if (is_raised) {
-                text.append(text.empty() ? "" : ",").append(name);
-            }
-        }
-        return text.empty() ? "none" : text;
     }
 
     static constexpr int shown = 10;
@@ -247,6 +252,7 @@ private:
     long long differing_flags = 0;
     int differing_shown = 0;
     const FloatFormat& format;
+    Specials specials;
     const MachineRules* rules;
     MachineAnswer machine;
     long long pairs = 0;

@@ -71,7 +71,8 @@ endif()
 # format, under its rules: float's for binary32 on every target, F16C's for
 # binary16 on x86-64 and Zfh's on riscv64, FP16's for binary16 and BF16's
 # for bfloat16 on arm64.
-add_executable(lesson_soft_formats_check "${lesson}/soft_formats_check.cpp" "${lesson}/format_routes.cpp")
+add_executable(lesson_soft_formats_check "${lesson}/soft_formats_check.cpp" "${lesson}/format_routes.cpp"
+                                         "${lesson}/soft_trace.cpp")
 target_link_libraries(lesson_soft_formats_check PRIVATE lesson_soft_multiply mulshow::options)
 if(can_run)
     set(machine "")
