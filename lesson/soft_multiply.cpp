@@ -249,14 +249,6 @@ Wide rounded_to_64_bits(Wide product, int leading, int& exponent, bool& inexact,
     return {kept >> (64 - shift), kept << shift};
 }
 
-// Whether a product rounded to `kept` x 2^exponent is past the largest
-// number: E4M3's, 1.110 x 2^8, is short of its top exponent's 1.111.
-constexpr bool is_above_the_range(int exponent, std::uint64_t kept, const FloatFormat& format)
-{
-    return exponent > format.largest_exponent() ||
-           (exponent == format.largest_exponent() && kept > format.largest_significand());
-}
-
 constexpr bool bit_set(const Wide& value, int bit)
 {
     return ((bit >= 64 ? value.high >> (bit - 64) : value.low >> bit) & 1) != 0;

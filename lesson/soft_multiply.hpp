@@ -55,6 +55,15 @@ inline constexpr FloatFormat bfloat16{.name = "bfloat16", .precision = 8, .expon
 inline constexpr FloatFormat e5m2{.name = "e5m2", .precision = 3, .exponent_bits = 5};
 inline constexpr FloatFormat e4m3{.name = "e4m3", .precision = 4, .exponent_bits = 4, .has_infinity = false};
 
+// Whether a product rounded to `kept` x 2^exponent, `kept` normalised to
+// the format's precision, is past the format's largest number: E4M3's,
+// 1.110 x 2^8, is short of its top exponent's 1.111.
+constexpr bool is_above_the_range(int exponent, std::uint64_t kept, const FloatFormat& format)
+{
+    return exponent > format.largest_exponent() ||
+           (exponent == format.largest_exponent() && kept > format.largest_significand());
+}
+
 // Every format above, by name: binary16, bfloat16, binary32, binary64, e4m3,
 // e5m2.
 std::span<const FloatFormat> every_format();

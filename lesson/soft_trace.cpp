@@ -48,6 +48,12 @@ std::vector<TraceStep> traced_steps(std::uint64_t first, std::uint64_t second, c
     const int product_bits = 2 * format.precision;
     // The kept significand, p bits, and one more where rounding carries out.
     const int kept_digits = (format.precision + 4) / 4;
+    // From the rounded product, not the overflow flag, which some machines
+    // never raise.
+    const bool overflows = finite && is_above_the_range(trace.rounded_exponent, trace.rounded, format);
+    const std::string_view overflow_note = format.saturates      ? "overflow: the product is the largest number"
+                                           : format.has_infinity ? "overflow: the product is infinity"
+                                                                 : "overflow: the product is NaN";
     const auto number = [](std::string_view name, auto value) {
         return TraceVariable{name, decimal(static_cast<int>(value)), false};
     };
@@ -78,8 +84,8 @@ std::vector<TraceStep> traced_steps(std::uint64_t first, std::uint64_t second, c
          finite,
          {wide("kept", hex_text(trace.rounded, kept_digits)), number("exponent", trace.rounded_exponent)},
          ""},
-        {"Above the range", finite, {}, trace.raised.overflow ? "overflow: the product is infinity" : "none"},
-        {"Encode", finite && !trace.raised.overflow, {number("stored_exponent", trace.stored_exponent)}, ""},
+        {"Above the range", finite, {}, overflows ? overflow_note : "none"},
+        {"Encode", finite && !overflows, {number("stored_exponent", trace.stored_exponent)}, ""},
     };
 }
 

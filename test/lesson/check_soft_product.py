@@ -264,6 +264,12 @@ class SoftProductTest(unittest.TestCase):
         self.assertEqual((wasm.returncode, wasm.stdout, wasm.stderr), (0, "7ff8000000000001 -\n", ""))
         riscv = run("--hex", "--machine", "linux-riscv64", stdin="3ff0000000000000 7ff0000000000001\n")
         self.assertEqual((riscv.returncode, riscv.stdout, riscv.stderr), (0, "7ff8000000000000\n", ""))
+        # armel raises no exception, so its overflow is known by the rounded
+        # product alone: the routine returns infinity before it encodes.
+        armel = run("--hex", "--trace", "--machine", "linux-armel", stdin="7fe1ccf385ebc8a0 4024000000000000\n")
+        self.assertEqual((armel.returncode, armel.stderr), (0, ""))
+        self.assertTrue(armel.stdout.endswith(" round.exponent=1026 result=7ff0000000000000 flags=none\n"),
+                        armel.stdout)
         unknown = run("--hex", "--flags", "--machine", "linux-vax", stdin="")
         self.assertEqual((unknown.returncode, unknown.stdout), (2, ""))
         self.assertTrue(unknown.stderr.startswith("soft_product: no machine named 'linux-vax': the names are "
