@@ -13,18 +13,36 @@
 'use strict';
 
 (function () {
-    // The binary formats: significant bits (with the hidden one), and the
-    // smallest and largest exponent of a normal number. x87's extended format
-    // is taken with an unbounded exponent.
-    const DOUBLE = { precision: 53, emin: -1022, emax: 1023 };
-    const FLOAT = { precision: 24, emin: -126, emax: 127 };
+    // A format the routine multiplies in, as the module describes it (its
+    // name, precision with the hidden bit, exponent bits, and whether it has
+    // infinities), with what follows from those: its width, bias, smallest
+    // and largest exponent of a normal number, largest significand, and the
+    // bits of its quiet NaN. A format without infinities (E4M3) keeps its top
+    // exponent for numbers, all but the significand of ones, its NaN; an
+    // 8-bit format may saturate, giving its largest number for an overflow.
+    function formatOf({ name, precision, exponent_bits: exponentBits, has_infinity: hasInfinity }, saturates = false) {
+        const fractionBits = precision - 1;
+        const bias = 2 ** (exponentBits - 1) - 1;
+        const ones = (count) => (1n << BigInt(count)) - 1n;
+        return {
+            name, precision, exponentBits, hasInfinity, saturates, fractionBits, bias,
+            width: 1 + exponentBits + fractionBits, emin: 1 - bias, emax: hasInfinity ? bias : bias + 1,
+            largest: hasInfinity ? ones(precision) : ones(precision) - 1n,
+            quietNan: hasInfinity ? (ones(exponentBits) << BigInt(fractionBits)) | (1n << BigInt(fractionBits - 1))
+                : ones(exponentBits + fractionBits),
+        };
+    }
+
+    // binary64, the double, and the binary32 of the float row; x87's
+    // extended format is taken with an unbounded exponent.
+    const DOUBLE = formatOf({ name: 'binary64', precision: 53, exponent_bits: 11, has_infinity: true });
+    const FLOAT = formatOf({ name: 'binary32', precision: 24, exponent_bits: 8, has_infinity: true });
     const X87 = { precision: 64, emin: null, emax: null };
     const BIAS = 1023;
     // A double's bits below the sign; the quiet NaN that a NaN operation
     // gives; and the payload, the bits below a NaN's quiet bit.
     const MAGNITUDE = (1n << 63n) - 1n;
     const QUIET_NAN = 0x7ff8000000000000n;
-    const PAYLOAD = (1n << 51n) - 1n;
 
     const INT32_MIN = -(2n ** 31n);
     const INT32_MAX = 2n ** 31n - 1n;
@@ -53,7 +71,9 @@
 
     // Rounds (-1)^sign * num / den (num >= 0, den > 0) to `format`: to nearest
     // with ties to even, or 'down' towards -inf, or 'up' towards +inf.
-    // Subnormal numbers and overflow are as IEEE 754 has them.
+    // Subnormal numbers and overflow are as IEEE 754 has them; rounded to
+    // nearest, an overflow in a format without infinities gives its NaN, and
+    // in a saturating format its largest number.
     function round(sign, num, den, format, direction) {
         const precision = format.precision;
         let exponent = bitLength(num) - bitLength(den);
@@ -78,11 +98,19 @@
             m >>= 1n;
             e += 1;
         }
-        if (format.emax !== null && bitLength(m) + e > format.emax + 1) {
+        const largest = format.largest ?? (1n << BigInt(precision)) - 1n;
+        if (format.emax !== null && (bitLength(m) + e > format.emax + 1
+            || (e === format.emax - (precision - 1) && m > largest))) {
+            if (direction === 'nearest' && format.saturates) {
+                return finite(sign, largest, format.emax - (precision - 1));
+            }
+            if (direction === 'nearest' && format.hasInfinity === false) {
+                return notANumber(sign, format.quietNan);
+            }
             if (direction === 'nearest' || (direction === 'up') === (sign === 0)) {
                 return infinity(sign);
             }
-            return finite(sign, (1n << BigInt(precision)) - 1n, format.emax - (precision - 1));
+            return finite(sign, largest, format.emax - (precision - 1));
         }
         return finite(sign, m, e);
     }
@@ -96,26 +124,35 @@
         return round(x.sign, num, den, format, direction);
     }
 
-    // A double's fields, from its 64 bits as a BigInt.
-    function doubleFields(bits) {
-        return { sign: Number(bits >> 63n), biased: Number((bits >> 52n) & 0x7ffn), fraction: bits & (2n ** 52n - 1n) };
+    // A number's fields, from its bits as a BigInt, in `format`; and whether
+    // its exponent field is the one of infinity and the NaNs: in E4M3, which
+    // has no infinities, only the NaN's, with a significand of ones.
+    function fieldsOf(bits, format = DOUBLE) {
+        const fractionMask = (1n << BigInt(format.fractionBits)) - 1n;
+        const biased = Number((bits >> BigInt(format.fractionBits)) & ((1n << BigInt(format.exponentBits)) - 1n));
+        const fraction = bits & fractionMask;
+        const special = biased === 2 ** format.exponentBits - 1 && (format.hasInfinity || fraction === fractionMask);
+        return { sign: Number((bits >> BigInt(format.width - 1)) & 1n), biased, fraction, special };
     }
+    const doubleFields = (bits) => fieldsOf(bits, DOUBLE);
+    const magnitudeOf = (bits, format) => bits & ((1n << BigInt(format.width - 1)) - 1n);
 
-    function decodeDouble(bits) {
-        const { sign, biased, fraction } = doubleFields(bits);
-        if (biased === 0x7ff) {
-            return fraction === 0n ? infinity(sign) : notANumber(sign, bits & MAGNITUDE);
+    function decodeBits(bits, format = DOUBLE) {
+        const { sign, biased, fraction, special } = fieldsOf(bits, format);
+        if (special) {
+            return fraction === 0n && format.hasInfinity ? infinity(sign) : notANumber(sign, magnitudeOf(bits, format));
         }
         if (biased === 0) {
-            return finite(sign, fraction, DOUBLE.emin - 52);
+            return finite(sign, fraction, format.emin - format.fractionBits);
         }
-        return finite(sign, fraction | (1n << 52n), biased - BIAS - 52);
+        return finite(sign, fraction | (1n << BigInt(format.fractionBits)), biased - format.bias - format.fractionBits);
     }
 
-    function encodeDouble(x) {
-        const signBit = BigInt(x.sign) << 63n;
+    function encodeValue(x, format = DOUBLE) {
+        const signBit = BigInt(x.sign) << BigInt(format.width - 1);
+        const fractionBits = format.fractionBits;
         if (x.kind === 'inf') {
-            return signBit | (0x7ffn << 52n);
+            return signBit | (((1n << BigInt(format.exponentBits)) - 1n) << BigInt(fractionBits));
         }
         if (x.kind === 'nan') {
             return signBit | x.rest;
@@ -123,31 +160,35 @@
         if (x.m === 0n) {
             return signBit;
         }
-        // With 53 significant bits, then back to the subnormal exponent if
-        // the value is below the smallest normal one.
-        const shift = 53 - bitLength(x.m);
+        // With all its significant bits, then back to the subnormal exponent
+        // if the value is below the smallest normal one.
+        const shift = format.precision - bitLength(x.m);
         let m = x.m << BigInt(shift);
         const e = x.e - shift;
-        // Stryker disable next-line EqualityOperator: at 2^-1022 the shift is 0, and the hidden 1 is the exponent's 1.
-        if (e + 52 < DOUBLE.emin) {
-            m >>= BigInt(DOUBLE.emin - 52 - e);
+        // Stryker disable next-line EqualityOperator: at 2^emin the shift is 0, and the hidden 1 is the exponent's 1.
+        if (e + fractionBits < format.emin) {
+            m >>= BigInt(format.emin - fractionBits - e);
             return signBit | m;
         }
-        return signBit | (BigInt(e + 52 + BIAS) << 52n) | (m - (1n << 52n));
+        return signBit | (BigInt(e + fractionBits + format.bias) << BigInt(fractionBits))
+            | (m - (1n << BigInt(fractionBits)));
     }
 
-    // The kind of a double, and its e: x = 1.f x 2^e for a normal one, and
-    // 0.f x 2^-1022 for a subnormal one or a zero.
-    function describeDouble(bits) {
-        const { biased, fraction } = doubleFields(bits);
-        if (biased === 0x7ff) {
-            return { kind: fraction === 0n ? 'infinity' : 'NaN', e: null };
+    // The kind of a number, and its e: x = 1.f x 2^e for a normal one, and
+    // 0.f x 2^emin for a subnormal one or a zero.
+    function describeBits(bits, format = DOUBLE) {
+        const { biased, fraction, special } = fieldsOf(bits, format);
+        if (special) {
+            return { kind: fraction === 0n && format.hasInfinity ? 'infinity' : 'NaN', e: null };
         }
         if (biased === 0) {
-            return { kind: fraction === 0n ? 'zero' : 'subnormal', e: DOUBLE.emin };
+            return { kind: fraction === 0n ? 'zero' : 'subnormal', e: format.emin };
         }
-        return { kind: 'normal', e: biased - BIAS };
+        return { kind: 'normal', e: biased - format.bias };
     }
+    const decodeDouble = (bits) => decodeBits(bits, DOUBLE);
+    const encodeDouble = (x) => encodeValue(x, DOUBLE);
+    const describeDouble = (bits) => describeBits(bits, DOUBLE);
 
     const scratch = new DataView(new ArrayBuffer(8));
 
@@ -161,32 +202,45 @@
         return scratch.getFloat64(0);
     }
 
-    // The shortest text that strtod reads back to the same double; a NaN
-    // keeps its sign, not its payload.
-    function shortestText(bits) {
-        const x = numberOfBits(bits);
-        const sign = bits >> 63n ? '-' : '';
-        if (Number.isNaN(x)) {
-            return sign + 'nan';
+    // The shortest text that strtod reads back to the same double, or that
+    // the page reads back to the same number of a narrower format; a NaN
+    // keeps its sign, not its payload. A narrower format's numbers are all
+    // doubles, whose digits, fewer and fewer, are tried until one reads back.
+    function shortestTextIn(bits, format) {
+        const value = decodeBits(bits, format);
+        const sign = value.sign ? '-' : '';
+        if (value.kind !== 'finite') {
+            return sign + value.kind;
         }
-        if (!Number.isFinite(x)) {
-            return sign + 'inf';
+        const x = numberOfBits(encodeDouble(value));
+        if (x === 0) {
+            return sign + '0';
         }
-        return x === 0 ? sign + '0' : String(x);
+        if (format === DOUBLE) {
+            return String(x);
+        }
+        let digits = 1;
+        while (parseReal(String(Number(x.toPrecision(digits))), format).bits !== bits) {
+            digits += 1;
+        }
+        return String(Number(x.toPrecision(digits)));
     }
+
+    const shortestText = (bits) => shortestTextIn(bits, DOUBLE);
 
     // The shortest text that strtod reads back to these very bits, a NaN's
     // payload included, or null for a signalling NaN, which strtod never gives.
-    function operandText(bits) {
-        const { biased, fraction } = doubleFields(bits);
-        if (biased !== 0x7ff || fraction === 0n) {
-            return shortestText(bits);
+    function operandText(bits, format = DOUBLE) {
+        const { fraction, special } = fieldsOf(bits, format);
+        if (!special || (fraction === 0n && format.hasInfinity)) {
+            return shortestTextIn(bits, format);
         }
-        if ((fraction & ~PAYLOAD) === 0n) {
+        const quietBit = 1n << BigInt(format.fractionBits - 1);
+        if (format.hasInfinity && (fraction & quietBit) === 0n) {
             return null;
         }
-        const payload = fraction & PAYLOAD;
-        return shortestText(bits) + (payload === 0n ? '' : `(0x${payload.toString(16)})`);
+        const payload = format.hasInfinity ? fraction & (quietBit - 1n) : 0n;
+        return shortestTextIn(bits, format) + (payload === 0n ? '' : `(0x${payload.toString(16)})`);
     }
 
     // The exact product of two values. IEEE 754 gives a NaN result no sign,
@@ -247,10 +301,11 @@
     const OUT_OF_RANGE = 'Out of range for a double: strtod gives ';
 
     // (-1)^sign * digits * radix^exponent rounded to a double, as strtod does,
-    // with a note when the text is beyond the doubles. Far beyond them, the
-    // result is known without working out a power with millions of digits:
-    // `size` is the value's base-2 logarithm, roughly.
-    function nearestDouble(sign, digits, radix, exponent) {
+    // or to a narrower format, with a note when the text is beyond the
+    // format's numbers, or for a narrower format when it is not one of them.
+    // Far beyond them, the result is known without working out a power with
+    // millions of digits: `size` is the value's base-2 logarithm, roughly.
+    function nearestDouble(sign, digits, radix, exponent, format = DOUBLE) {
         if (digits === 0n) {
             return { value: finite(sign, 0n, 0) };
         }
@@ -258,30 +313,41 @@
         // same double, and at an exponent of 0 either way of rounding serves.
         // Stryker disable ArithmeticOperator,EqualityOperator: as said above.
         const size = digits.toString(2).length + Number(exponent) * Math.log2(Number(radix));
-        let value;
-        if (size > 1100) {
-            value = infinity(sign);
-        } else if (size < -1200) {
-            value = finite(sign, 0n, 0);
-        } else {
+        let [num, den] = [1n << 1100n, 1n];
+        if (size < -1200) {
+            [num, den] = [0n, 1n];
+        } else if (size <= 1100) {
             const power = radix ** (exponent < 0n ? -exponent : exponent);
-            value = exponent < 0n ? round(sign, digits, power, DOUBLE, 'nearest')
-                : round(sign, digits * power, 1n, DOUBLE, 'nearest');
+            [num, den] = exponent < 0n ? [digits, power] : [digits * power, 1n];
         }
         // Stryker restore ArithmeticOperator,EqualityOperator
-        if (value.kind === 'inf') {
-            return { value, note: `${OUT_OF_RANGE}${sign ? '-' : ''}inf.` };
+        const value = round(sign, num, den, format, 'nearest');
+        const signText = sign ? '-' : '';
+        if (format !== DOUBLE) {
+            // Beyond the format's numbers, whatever an overflow gives in it.
+            const overflows = round(sign, num, den, { ...format, saturates: false, hasInfinity: true }, 'nearest')
+                .kind === 'inf';
+            const outOfRange = overflows || isZero(value);
+            const exact = value.kind === 'finite' && (value.m << BigInt(Math.max(value.e, 0))) * den
+                === num << BigInt(Math.max(-value.e, 0));
+            const gives = value.kind === 'finite' ? exactDecimal(value) : signText + value.kind;
+            return outOfRange ? { value, note: `Out of range for ${format.name}: it gives ${gives}.` }
+                : { value, note: exact ? undefined : `${format.name} has no such number: rounded to the nearest, ${gives}.` };
         }
-        return isZero(value) ? { value, note: `${OUT_OF_RANGE}${sign ? '-' : ''}0.` } : { value };
+        if (value.kind === 'inf') {
+            return { value, note: `${OUT_OF_RANGE}${signText}inf.` };
+        }
+        return isZero(value) ? { value, note: `${OUT_OF_RANGE}${signText}0.` } : { value };
     }
 
     const TWO_TO_64 = 1n << 64n;
 
     // The payload that glibc's strtod gives NaN(n): n read as strtoull reads
     // it with base 0 (decimal, 0x hexadecimal, 0 octal), largest value when it
-    // is too large, only if the whole of n is that number; its low 51 bits go
-    // below the quiet bit. Otherwise the payload is 0.
-    function nanPayload(sequence) {
+    // is too large, only if the whole of n is that number; its low bits go
+    // below the quiet bit (51 of them in a double). Otherwise the payload is 0.
+    function nanPayload(sequence, format) {
+        const payloadMask = format.hasInfinity ? (1n << BigInt(format.fractionBits - 1)) - 1n : 0n;
         // Stryker disable next-line StringLiteral: no other text without a digit is a number either.
         const number = /^(?:0[xX]([0-9a-fA-F]+)|(0[0-7]*)|([1-9][0-9]*))$/.exec(sequence ?? '');
         if (!number) {
@@ -289,33 +355,40 @@
         }
         const value = number[1] !== undefined ? BigInt('0x' + number[1])
             : number[2] !== undefined ? BigInt('0o' + number[2]) : BigInt(number[3]);
-        return value >= TWO_TO_64 ? PAYLOAD : value & PAYLOAD;
+        return value >= TWO_TO_64 ? payloadMask : value & payloadMask;
     }
 
     // Reads text as C's strtod does: decimal, hexadecimal (0x1.8p3), or a
-    // special. Gives { bits, value, note } or { error }: the double's 64 bits,
-    // its value, and the note or the message to show beside the field.
-    function parseReal(text) {
+    // special, to a double or, rounded the same way, to a narrower format.
+    // Gives { bits, value, note } or { error }: the number's bits, its
+    // value, and the note or the message to show beside the field.
+    function parseReal(text, format = DOUBLE) {
         const trimmed = text.trim();
         if (trimmed === '') {
             return { error: 'Enter a number, such as 21.2.' };
         }
-        const read = readReal(trimmed);
-        return read.error ? read : { ...read, bits: encodeDouble(read.value) };
+        const read = readReal(trimmed, format);
+        return read.error ? read : { ...read, bits: encodeValue(read.value, format) };
     }
 
-    function readReal(trimmed) {
+    function readReal(trimmed, format) {
         const special = SPECIAL_TEXT.exec(trimmed);
         if (special) {
             const sign = special[1] === '-' ? 1 : 0;
-            return { value: special[2] ? infinity(sign) : notANumber(sign, QUIET_NAN | nanPayload(special[3])) };
+            if (special[2] && !format.hasInfinity) {
+                const largest = exactDecimal(finite(0, format.largest, format.emax - format.fractionBits));
+                return { error: `${format.name} has no infinities: its largest number is ${largest}.` };
+            }
+            return { value: special[2] ? infinity(sign) : notANumber(sign, format.quietNan | nanPayload(special[3],
+                format)) };
         }
         const hex = HEX_TEXT.exec(trimmed);
         if (hex) {
             const fraction = hex[3] ?? hex[4] ?? '';
             // Stryker disable next-line StringLiteral: BigInt('') is 0 as well.
             const exponent = BigInt(hex[5] ?? '0') - 4n * BigInt(fraction.length);
-            return nearestDouble(hex[1] === '-' ? 1 : 0, BigInt('0x' + (hex[2] ?? '') + fraction), 2n, exponent);
+            return nearestDouble(hex[1] === '-' ? 1 : 0, BigInt('0x' + (hex[2] ?? '') + fraction), 2n, exponent,
+                format);
         }
         const match = DECIMAL_TEXT.exec(trimmed);
         if (!match) {
@@ -327,7 +400,7 @@
         const fraction = match[3] ?? match[4] ?? '';
         // Stryker disable next-line StringLiteral: BigInt('') is 0 as well.
         const exponent = BigInt(match[5] ?? '0') - BigInt(fraction.length);
-        return nearestDouble(match[1] === '-' ? 1 : 0, BigInt((match[2] ?? '') + fraction), 10n, exponent);
+        return nearestDouble(match[1] === '-' ? 1 : 0, BigInt((match[2] ?? '') + fraction), 10n, exponent, format);
     }
 
     function parseInteger(text) {
@@ -351,28 +424,31 @@
 
 
     const hex64 = (bits) => bits.toString(16).padStart(16, '0');
+    // A number's bits in hex, in as many digits as its format's width needs.
+    const hexBits = (bits, format = DOUBLE) => bits.toString(16).padStart(Math.ceil(format.width / 4), '0');
 
-    // The 53-bit significand of a finite double, hidden bit included, and its e.
-    // A double's significand as an integer, and its exponent: m * 2^(e - 52).
-    // A subnormal one is normalised as the routine's unpacking does it, its
-    // first 1 moved up to bit 52 and its exponent lowered to match.
-    function significand(bits) {
-        const { biased, fraction } = doubleFields(bits);
+    // A finite number's significand as an integer, hidden bit included, and
+    // its exponent: m * 2^(e - 52) for a double, whose significand has 53
+    // bits. A subnormal one is normalised as the routine's unpacking does it,
+    // its first 1 moved up to the hidden bit and its exponent lowered to match.
+    function significand(bits, format = DOUBLE) {
+        const { biased, fraction } = fieldsOf(bits, format);
         if (biased !== 0) {
-            return { m: fraction | (1n << 52n), e: biased - BIAS };
+            return { m: fraction | (1n << BigInt(format.fractionBits)), e: biased - format.bias };
         }
-        const shift = 53 - bitLength(fraction);
-        return { m: fraction << BigInt(shift), e: DOUBLE.emin - shift };
+        const shift = format.precision - bitLength(fraction);
+        return { m: fraction << BigInt(shift), e: format.emin - shift };
     }
 
-    // The doubles' product as the hardware makes it: the integer significands
-    // multiplied, the cut where the double's bits end, the guard, round and
+    // The numbers' product as the hardware makes it: the integer significands
+    // multiplied, the cut where the format's bits end, the guard, round and
     // sticky bits below it, and the decision. The product is p * 2^scale.
-    function multiplySteps(aBits, bBits) {
-        const a = significand(aBits);
-        const b = significand(bBits);
+    function multiplySteps(aBits, bBits, format = DOUBLE) {
+        const a = significand(aBits, format);
+        const b = significand(bBits, format);
         const p = a.m * b.m;
-        const scale = a.e + b.e - 104;
+        const fractionBits = format.fractionBits;
+        const scale = a.e + b.e - 2 * fractionBits;
         // A zero product has no first 1, so no cut; the general path would give
         // it zero bits below a cut too.
         // Stryker disable next-line ConditionalExpression,BlockStatement: as said above.
@@ -380,9 +456,9 @@
             return { p, scale, guard: 0n, round: 0n, sticky: 0n };
         }
         const top = bitLength(p) - 1 + scale;
-        const quantum = Math.max(top - 52, DOUBLE.emin - 52);
+        const quantum = Math.max(top - fractionBits, format.emin - fractionBits);
         const below = quantum - scale;
-        const digits = p.toString(2).padStart(Math.max(106, below), '0');
+        const digits = p.toString(2).padStart(Math.max(2 * format.precision, below), '0');
         // Shifted right by a negative count, a BigInt shifts left: a place
         // below the product's last bit reads 0.
         const bit = (place) => (p >> BigInt(place)) & 1n;
@@ -421,47 +497,61 @@
 
     // What a click on a bit or a step button does to an operand's value.
     const flip = (bits, place, width) => BigInt.asUintN(width, bits ^ (1n << BigInt(place)));
-    // The next double up (direction 1) or down (-1), as C's nextafter(x, inf)
-    // or nextafter(x, -inf): through zero, and no further than infinity.
-    function nextDouble(bits, direction) {
-        const x = decodeDouble(bits);
+    // The next number up (direction 1) or down (-1), as C's nextafter(x, inf)
+    // or nextafter(x, -inf) for doubles: through zero, and no further than
+    // infinity, or than the largest number in a format without infinities.
+    function nextDouble(bits, direction, format = DOUBLE) {
+        const x = decodeBits(bits, format);
         const up = direction === 1;
-        if (x.kind === 'nan' || (x.kind === 'inf' && (x.sign === 0) === up)) {
+        const largest = !format.hasInfinity && x.kind === 'finite' && x.m === format.largest
+            && x.e === format.emax - format.fractionBits;
+        if (x.kind === 'nan' || ((x.kind === 'inf' || largest) && (x.sign === 0) === up)) {
             return bits;
         }
         if (isZero(x)) {
-            return up ? 1n : (1n << 63n) | 1n;
+            return up ? 1n : (1n << BigInt(format.width - 1)) | 1n;
         }
         return (x.sign === 0) === up ? bits + 1n : bits - 1n;
     }
     const nextInteger = (value, direction) => BigInt.asIntN(32, value + BigInt(direction));
 
     // The significands' product, with a binary point, as the hardware has
-    // it: two bits before the point, 104 after it, times 2^(ea + eb); then
-    // normalised, one 1 before the point, or, below 2^-1022, as a subnormal
-    // double is written, 0.f x 2^-1022; | marks the cut in both.
-    function pointForms(steps, exponentSum) {
-        const product = steps.p.toString(2).padStart(106, '0');
+    // it: two bits before the point, 104 after it for doubles, times
+    // 2^(ea + eb); then normalised, one 1 before the point, or, below the
+    // smallest normal number, 2^-1022 for doubles, as a subnormal number is
+    // written, 0.f x 2^-1022; | marks the cut in both.
+    function pointForms(steps, exponentSum, format = DOUBLE) {
+        const { precision, fractionBits, emin } = format;
+        const product = steps.p.toString(2).padStart(2 * precision, '0');
         const unnormalised = `${product.slice(0, 2).replace(/^0/, '')}.${product.slice(2)} × 2^${exponentSum}`;
         const significant = steps.p.toString(2);
-        const normalised = `1.${significant.slice(1, 53)}|${significant.slice(53)} × 2^${steps.top}`;
-        if (steps.top >= DOUBLE.emin) {
+        const normalised = `1.${significant.slice(1, precision)}|${significant.slice(precision)} × 2^${steps.top}`;
+        if (steps.top >= emin) {
             return { unnormalised, normalised, subnormal: '' };
         }
-        const aligned = '0'.repeat(DOUBLE.emin - 1 - steps.top) + significant;
-        return { unnormalised, normalised, subnormal: `0.${aligned.slice(0, 52)}|${aligned.slice(52)} × 2^${DOUBLE.emin}` };
+        const aligned = '0'.repeat(emin - 1 - steps.top) + significant;
+        return { unnormalised, normalised,
+            subnormal: `0.${aligned.slice(0, fractionBits)}|${aligned.slice(fractionBits)} × 2^${emin}` };
     }
 
-    const LINE_END = finite(0, 1n, 1024);
+    // Where the number line ends past the largest number: where rounding to
+    // nearest no longer gives it, one step above it, 2^1024 for doubles.
+    // Its significand has no trailing zeros, as 2^1024 is written 1 x 2^1024.
+    function lineEnd(format) {
+        const past = format.largest + 1n;
+        const zeros = bitLength(past & -past) - 1;
+        return finite(0, past >> BigInt(zeros), format.emax - format.fractionBits + zeros);
+    }
 
-    // Where the exact product lies on the number line between the doubles
-    // around it (the line ends at 2^1024 past the largest double), in steps
+    // Where the exact product lies on the number line between the numbers
+    // around it (the line ends past the largest number, at lineEnd), in steps
     // from one to the other, and the places of its marks from 0 to 1.
-    function numberLine(exact, result, x87) {
+    function numberLine(exact, result, x87, format = DOUBLE) {
+        const end = lineEnd(format);
         // Stryker disable next-line StringLiteral: round() takes any direction but 'nearest' and 'up' for 'down'.
         const [below, above] = ['down', 'up'].map((direction) => {
-            const end = roundValue(exact, DOUBLE, direction);
-            return end.kind === 'inf' ? { ...LINE_END, sign: end.sign } : end;
+            const rounded = roundValue(exact, { ...format, saturates: false }, direction);
+            return rounded.kind === 'inf' ? { ...end, sign: rounded.sign } : rounded;
         });
         const gapExponent = Math.min(below.e, above.e);
         const gap = signed(above, gapExponent) - signed(below, gapExponent);
@@ -474,23 +564,25 @@
         const stepExponent = gapExponent + bitLength(gap) - 1;
         const e = Math.min(exact.e, gapExponent);
         const offset = signed(exact, e) - signed(below, e);
-        const resultBits = encodeDouble(result);
-        const chosen = resultBits === encodeDouble(below) ? 'below' : 'above';
+        // An overflow's infinity or NaN stands at the line's end.
+        const isEnd = (value) => value.m === end.m && value.e === end.e;
+        const chosen = (result.kind === 'finite' ? encodeValue(result, format) === encodeValue(below, format)
+            : isEnd(below)) ? 'below' : 'above';
         return {
             below, above, chosen,
             stepsBelow: finite(0, offset, e - stepExponent),
             stepsAbove: finite(0, (1n << BigInt(stepExponent - e)) - offset, e - stepExponent),
             places: { below: 0, above: 1, midpoint: 0.5, exact: fraction(exact, below, above),
-                x87: encodeDouble(x87) === encodeDouble(below) ? 0 : 1 },
+                x87: x87 === null || encodeDouble(x87) === encodeDouble(below) ? 0 : 1 },
         };
     }
 
     // An operand's facts: its bits, sign, kind and e, and its value.
-    function operandFacts(bits) {
-        const described = describeDouble(bits);
-        // The exponent that the routine unpacks, for a finite double other than zero.
-        const exponent = ['normal', 'subnormal'].includes(described.kind) ? significand(bits).e : null;
-        return { bits, sign: Number(bits >> 63n), ...described, exponent, value: decodeDouble(bits) };
+    function operandFacts(bits, format) {
+        const described = describeBits(bits, format);
+        // The exponent that the routine unpacks, for a finite number other than zero.
+        const exponent = ['normal', 'subnormal'].includes(described.kind) ? significand(bits, format).e : null;
+        return { bits, sign: fieldsOf(bits, format).sign, ...described, exponent, value: decodeBits(bits, format) };
     }
 
     // Why a product is not a finite number, or null when it is one.
@@ -549,15 +641,13 @@
     const rowText = (value) => (value.kind === 'nan' ? `${exactDecimal(value)}, bits ${hex64(encodeDouble(value))}`
         : exactDecimal(value));
 
-    // A double with no bound on its exponent: where a tiny product is looked
-    // for after rounding.
-    const UNBOUNDED_DOUBLE = { precision: 53, emin: null, emax: null };
-    const SMALLEST_NORMAL = finite(0, 1n, DOUBLE.emin);
-
     // Whether a finite product other than zero is tiny after rounding: below
-    // 2^-1022 once rounded to 53 bits with no bound on its exponent.
-    function tinyAfterRounding(exact) {
-        const rounded = roundValue({ ...exact, sign: 0 }, UNBOUNDED_DOUBLE, 'nearest');
+    // the smallest normal number, 2^-1022 for doubles, once rounded to the
+    // format's precision with no bound on its exponent.
+    function tinyAfterRounding(exact, format) {
+        const SMALLEST_NORMAL = finite(0, 1n, format.emin);
+        const rounded = roundValue({ ...exact, sign: 0 }, { precision: format.precision, emin: null, emax: null },
+            'nearest');
         // Either exponent serves: at the larger one, a right shift drops the
         // rounded product's bits below 2^-1022, or 2^-1022 itself where the
         // product's last bit is above it, and neither changes the answer.
@@ -594,7 +684,9 @@
     //   tinyAfterRounding  the exact product is not 0, and below 2^-1022
     //                   once rounded to 53 bits with no bound on its exponent
     //   line            the number line: neighbours, steps, marks
-    //   x87, float      the results of rounding twice, and of floats
+    //   x87, float      the results of rounding twice, and of floats; null
+    //                   but for doubles
+    //   format          the format of the operands and the product
     //   routine         the lesson's routine's answer under x86-64's rules
     //                   (routine.js): its bits, flags and steps
     //   flags           the IEEE 754 exceptions that x86-64 raises for the
@@ -603,56 +695,81 @@
     //                   underflow, inexact; [] for none
     // `routine` is the module's routine (routine.js), which alone holds
     // the machines' rules: x86-64's flags and NaNs, and x87's, come from it.
-    function realFacts(aBits, bBits, routine) {
-        const a = operandFacts(aBits);
-        const b = operandFacts(bBits);
+    // The product rounded to nearest, ties to even, in `format`: a NaN
+    // quiet, with no payload, and in a saturating format, an infinity its
+    // largest number.
+    function nearestProduct(exact, format) {
+        if (exact.kind === 'nan') {
+            return notANumber(0, format.quietNan);
+        }
+        if (exact.kind === 'inf' && format.saturates) {
+            return finite(exact.sign, format.largest, format.emax - format.fractionBits);
+        }
+        return roundValue(exact, format, 'nearest');
+    }
+
+    // Whether a finite value's magnitude is at the line's end or past it:
+    // beyond the format's numbers before any rounding.
+    const beyondTheLine = (x, format) => {
+        const end = lineEnd(format);
+        const e = Math.min(x.e, end.e);
+        return signed({ ...x, sign: 0 }, e) >= signed(end, e);
+    };
+
+    // `format` is the format of the operands' bits, as formatOf gives it,
+    // the double's by default.
+    function realFacts(aBits, bBits, routine, format = DOUBLE) {
+        const a = operandFacts(aBits, format);
+        const b = operandFacts(bBits, format);
         const [x86, x87Rules] = routine.machines.filter(({ name }) => ['linux-amd64', 'x87'].includes(name));
-        const answer = routine.product(x86.name, aBits, bBits);
+        const answer = routine.product(x86.name, aBits, bBits, format.name, format.saturates);
         const exact = exactProduct(a.value, b.value);
-        const result = roundValue(exact, DOUBLE, 'nearest');
-        const resultBits = encodeDouble(result);
+        const result = nearestProduct(exact, format);
+        const resultBits = encodeValue(result, format);
         const toFloat = (value) => roundValue(value, FLOAT, 'nearest');
+        const isDouble = format === DOUBLE;
         const facts = {
-            a, b, sign: a.sign ^ b.sign, special: specialCause(a, b), exact, result, resultBits,
-            resultKind: describeDouble(resultBits).kind, steps: null, gapCase: null, roundingCase: null,
+            a, b, format, sign: a.sign ^ b.sign, special: specialCause(a, b), exact, result, resultBits,
+            resultKind: describeBits(resultBits, format).kind, steps: null, gapCase: null, roundingCase: null,
             direction: 'none',
             carry: 'none', overflow: 'none', belowNormal: false, line: null,
-            tinyAfterRounding: exact.kind === 'finite' && !isZero(exact) && tinyAfterRounding(exact),
-            float: toFloat(exactProduct(toFloat(a.value), toFloat(b.value))),
+            tinyAfterRounding: exact.kind === 'finite' && !isZero(exact) && tinyAfterRounding(exact, format),
+            float: isDouble ? toFloat(exactProduct(toFloat(a.value), toFloat(b.value))) : null,
             routine: answer, flags: answer.flags,
         };
         let cut = null;
         let exactTie;
         if (facts.special === null) {
-            const steps = multiplySteps(aBits, bBits);
+            const steps = multiplySteps(aBits, bBits, format);
             const nonzero = steps.p !== 0n;
             cut = nonzero ? steps.quantum : null;
             exactTie = nonzero && roundingCase(steps) === 'tie';
             const keptBits = bitLength(steps.p >> BigInt(steps.below ?? 0));
-            facts.steps = { ...steps, ...(nonzero ? pointForms(steps, a.exponent + b.exponent) : {}) };
-            facts.overflow = nonzero && steps.top > DOUBLE.emax ? 'before rounding'
-                : result.kind === 'inf' ? 'after rounding' : 'none';
+            facts.steps = { ...steps, ...(nonzero ? pointForms(steps, a.exponent + b.exponent, format) : {}) };
+            facts.overflow = nonzero && beyondTheLine(exact, format) ? 'before rounding'
+                : nonzero && beyondTheLine(finite(0, steps.rounded, steps.quantum), format) ? 'after rounding'
+                    : 'none';
             facts.gapCase = nonzero ? roundingCase(steps) : 'exact';
             if (facts.overflow === 'before rounding') {
                 facts.gapCase = null;
             }
-            facts.roundingCase = result.kind === 'inf' ? null : facts.gapCase;
+            facts.roundingCase = facts.overflow === 'none' ? facts.gapCase : null;
             facts.direction = facts.gapCase === null || facts.gapCase === 'exact' ? 'none'
                 : steps.up ? 'away from zero' : 'towards zero';
             facts.carry = facts.direction !== 'away from zero' || bitLength(steps.rounded) === keptBits ? 'none'
-                : keptBits === DOUBLE.precision ? 'out of the 53 bits'
+                : keptBits === format.precision ? `out of the ${format.precision} bits`
                     : keptBits === 0 ? 'a first bit' : 'into one more bit';
-            facts.belowNormal = nonzero && steps.top < DOUBLE.emin;
+            facts.belowNormal = nonzero && steps.top < format.emin;
         }
-        facts.x87 = x87Facts(exact, result, cut, exactTie);
+        facts.x87 = isDouble ? x87Facts(exact, result, cut, exactTie) : null;
         // A NaN product of doubles is a NaN product of floats too.
-        if (facts.float.kind === 'nan') {
+        if (isDouble && facts.float.kind === 'nan') {
             const rows = nanRows(answer.bits, routine.product(x87Rules.name, aBits, bBits).bits, x86.rules.default_nan);
             facts.float = rows.float;
             facts.x87 = exact.kind === 'nan' ? rows.x87 : facts.x87;
         }
         if (facts.special === null && facts.overflow !== 'before rounding') {
-            facts.line = numberLine(exact, result, facts.x87.value);
+            facts.line = numberLine(exact, result, facts.x87?.value ?? null, format);
         }
         return facts;
     }
@@ -681,11 +798,11 @@
     }
 
     const arithmetic = {
-        DOUBLE, FLOAT, X87, BIAS, finite, infinity, notANumber, isZero, bitLength, round, roundValue, doubleFields,
-        decodeDouble, encodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText, exactProduct,
-        exactDecimal, printfThreeDecimals, signed, parseReal, parseInteger, binary, hex64, significand,
-        multiplySteps, fraction, shortSteps, flip, nextDouble, nextInteger, realFacts, integerFacts, rowText,
-        stickyFromTrailingZeros,
+        DOUBLE, FLOAT, X87, BIAS, formatOf, finite, infinity, notANumber, isZero, bitLength, round, roundValue,
+        doubleFields, fieldsOf, decodeDouble, encodeDouble, describeDouble, decodeBits, encodeValue, describeBits,
+        bitsOfNumber, numberOfBits, shortestText, shortestTextIn, operandText, exactProduct, exactDecimal, printfThreeDecimals, signed,
+        parseReal, parseInteger, binary, hex64, hexBits, significand, multiplySteps, fraction, shortSteps, flip,
+        nextDouble, nextInteger, realFacts, integerFacts, rowText, stickyFromTrailingZeros, lineEnd,
     };
     globalThis.mulshowArithmetic = arithmetic;
     // Stryker disable next-line all: how Node.js loads the script, not what it works out.

@@ -62,12 +62,12 @@
         const formatIndex = new Map(formats.map(({ name }, index) => [name, index]));
 
         // The routine's product of two numbers' bits (BigInts) in the format
-        // `format`, binary64 unless named, under the rules of the machine
-        // `name`: { bits, signalling, flags, steps }, whether each operand
+        // `format`, binary64 unless named, saturating if `saturate` (an 8-bit
+        // format only), under the rules of the machine `name`: { bits, signalling, flags, steps }, whether each operand
         // signals by those rules, the flags an array of names in IEEE 754's
         // order, or null for a machine that reports none; every step,
         // reached or not, in the routine's order.
-        function product(name, aBits, bBits, format = 'binary64') {
+        function product(name, aBits, bBits, format = 'binary64', saturate = false) {
             if (!machineIndex.has(name)) {
                 throw new RangeError(`no machine named ${name}`);
             }
@@ -75,7 +75,7 @@
                 throw new RangeError(`no format named ${format}`);
             }
             const { bits, signalling, flags, steps } = answer(exports.product(machineIndex.get(name),
-                formatIndex.get(format), BigInt.asUintN(64, aBits), BigInt.asUintN(64, bBits)));
+                formatIndex.get(format), saturate ? 1 : 0, BigInt.asUintN(64, aBits), BigInt.asUintN(64, bBits)));
             return { bits: BigInt('0x' + bits), signalling, flags, steps: steps.map(stepOf) };
         }
 

@@ -259,17 +259,20 @@ __attribute__((export_name("formats"))) std::uint32_t formats()
 }
 
 // The routine's product of two numbers' bits in the format at `format` in
-// `formats`, under the rules of the machine at `machine` in `machines`: its
-// bits, whether each operand is a
+// `formats`, saturating where `saturate` is 1 and the format has a
+// saturating mode (the 8-bit ones), under the rules of the machine at
+// `machine` in `machines`: its bits, whether each operand is a
 // signalling NaN by its rules, the exceptions raised (null for a machine
 // that reports none), and every step, each with its name,
 // whether it was reached, and its variables, a wide one as hex text and the
 // others as numbers.
 __attribute__((export_name("product"))) std::uint32_t product(std::uint32_t machine, std::uint32_t format_index,
-                                                              std::uint64_t first, std::uint64_t second)
+                                                              std::uint32_t saturate, std::uint64_t first,
+                                                              std::uint64_t second)
 {
     const MachineRules& rules = rules_at(machine);
-    const FloatFormat& format = format_at(format_index);
+    FloatFormat format = format_at(format_index);
+    format.saturates = saturate == 1 && format.width() == 8;
     SoftTrace trace;
     const std::uint64_t bits = soft_multiply_traced(first, second, format, rules, trace);
     Json json;

@@ -1,0 +1,106 @@
+// The page's arithmetic in every format the routine multiplies in, binary16,
+// bfloat16, binary32 and the two 8-bit ones, saturating or not: the product
+// that arithmetic.js works out exactly, with its overflow, against the
+// lesson's routine in the module, on every pair of the 8-bit formats and on
+// edge and drawn pairs of the others; and text read into each format and
+// written back from it.
+//
+//   node --test web/test/formats.test.cjs
+'use strict';
+
+const assert = require('node:assert/strict');
+const { describe, test } = require('node:test');
+const {
+    formatOf, realFacts, parseReal, shortestTextIn, operandText, hexBits, nextDouble, decodeBits, describeBits, exactDecimal,
+} = require('../arithmetic.js');
+const routine = require('./routine.cjs');
+const { xorshift } = require('./drawn_bits.cjs');
+
+const narrow = routine.formats.filter(({ name }) => name !== 'binary64');
+const modes = narrow.flatMap((described) => [formatOf(described),
+    ...(described.precision + described.exponent_bits === 8 ? [formatOf(described, true)] : [])]);
+const modeName = (format) => format.name + (format.saturates ? ', saturating' : '');
+const every = (format) => Array.from({ length: 2 ** format.width }, (_, bits) => BigInt(bits));
+
+// A format's edges: zeros, the smallest subnormal and normal numbers, one,
+// the largest number, infinity and NaNs, each with either sign.
+function edges(format) {
+    const positive = [0n, 1n, 1n << BigInt(format.fractionBits), BigInt(format.bias) << BigInt(format.fractionBits),
+        (BigInt(format.bias) << BigInt(format.fractionBits)) | 1n,
+        parseReal('1e30', { ...format, saturates: true }).bits, format.quietNan, format.quietNan | 1n,
+        ...(format.hasInfinity ? [parseReal('inf', format).bits, format.quietNan ^ (3n << BigInt(format.fractionBits
+            - 2))] : [])];
+    return positive.flatMap((bits) => [bits, bits | (1n << BigInt(format.width - 1))]);
+}
+
+function pairs(format) {
+    if (format.width === 8) {
+        return every(format).flatMap((a) => every(format).map((b) => [a, b]));
+    }
+    const mask = (1n << BigInt(format.width)) - 1n;
+    const next = xorshift(0x9e3779b97f4a7c15n);
+    const drawn = Array.from({ length: 3000 }, () => [next() & mask, next() & mask]);
+    return edges(format).flatMap((a) => edges(format).map((b) => [a, b])).concat(drawn);
+}
+
+describe('the product in every format, as the routine gives it', () => {
+    for (const format of modes) {
+        test(modeName(format), () => {
+            const wrong = [];
+            for (const [a, b] of pairs(format)) {
+                const facts = realFacts(a, b, routine, format);
+                // A NaN's bits are the machine's choice; the facts' NaN is IEEE 754's, with no payload.
+                const bothNan = facts.resultKind === 'NaN' && describeBits(facts.routine.bits, format).kind === 'NaN';
+                if (!bothNan && facts.resultBits !== facts.routine.bits) {
+                    wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: ${hexBits(facts.resultBits, format)}, `
+                        + `where the routine gives ${hexBits(facts.routine.bits, format)}`);
+                }
+                const overflows = facts.flags.includes('overflow');
+                if (facts.special === null && overflows !== (facts.overflow !== 'none')) {
+                    wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: overflow ${facts.overflow}, `
+                        + `where the routine raises ${facts.flags.join(' ') || 'none'}`);
+                }
+            }
+            assert.deepEqual(wrong.slice(0, 5), []);
+        });
+    }
+});
+
+describe('text read into a narrower format', () => {
+    const [binary16, , , , e4m3] = ['binary16', 'bfloat16', 'binary32', 'binary64', 'e4m3']
+        .map((name) => formatOf(routine.formats.find((format) => format.name === name)));
+    test('each number written out reads back to its bits', () => {
+        for (const format of modes.filter(({ saturates }) => !saturates)) {
+            const numbers = format.width <= 16 ? every(format) : edges(format);
+            const failed = numbers.filter((bits) => {
+                const text = operandText(bits, format);
+                return text !== null && parseReal(text, format).bits !== bits;
+            });
+            assert.deepEqual(failed.slice(0, 5).map((bits) => hexBits(bits, format)), [], format.name);
+        }
+    });
+    test('what a decimal gives, and the note beside it', () => {
+        const read = (text, format) => {
+            const { bits, note, error } = parseReal(text, format);
+            return error ?? `${hexBits(bits, format)} ${note ?? ''}`.trim();
+        };
+        const table = [
+            ['21.2', binary16, '4d4d binary16 has no such number: rounded to the nearest, 21.203125.'],
+            ['0.5', binary16, '3800'],
+            ['65519.99', binary16, '7bff binary16 has no such number: rounded to the nearest, 65504.'],
+            ['65520', binary16, '7c00 Out of range for binary16: it gives inf.'],
+            ['-1e-9', binary16, '8000 Out of range for binary16: it gives -0.'],
+            ['nan(5)', binary16, '7e05'],
+            ['464', e4m3, '7e e4m3 has no such number: rounded to the nearest, 448.'],
+            ['465', e4m3, '7f Out of range for e4m3: it gives nan.'],
+            ['-465', { ...e4m3, saturates: true }, 'fe Out of range for e4m3: it gives -448.'],
+            ['inf', e4m3, 'e4m3 has no infinities: its largest number is 448.'],
+        ];
+        assert.deepEqual(table.map(([text, format]) => read(text, format)), table.map(([, , expected]) => expected));
+    });
+    test('the next number stops at the largest one where there is no infinity', () => {
+        assert.equal(exactDecimal(decodeBits(nextDouble(0x7en, 1, e4m3), e4m3)), '448');
+        assert.equal(nextDouble(0x7bffn, 1, binary16), 0x7c00n);
+        assert.equal(shortestTextIn(0x3555n, binary16), '0.3333');
+    });
+});
