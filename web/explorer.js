@@ -10,14 +10,14 @@
 
 (function () {
     const {
-        DOUBLE, roundValue, decodeDouble, describeDouble, bitsOfNumber, numberOfBits, shortestText, operandText,
-        exactDecimal, printfThreeDecimals, parseReal, parseInteger, binary, hex64, shortSteps, flip, nextDouble,
-        nextInteger, realFacts, integerFacts, rowText,
+        DOUBLE, formatOf, roundValue, decodeBits, describeBits, bitsOfNumber, numberOfBits, shortestTextIn,
+        operandText, exactDecimal, printfThreeDecimals, parseReal, parseInteger, binary, hexBits, shortSteps, flip,
+        nextDouble, nextInteger, realFacts, integerFacts, rowText,
     } = mulshowArithmetic;
     const {
         decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
         rangeText, overflowText, flagsText, x87Text, summaryText, lineEndLabels, machineDifferences, nanNote, wrapText,
-        practiceReason, practiceFlagsOnlyText,
+        practiceReason, practiceFlagsOnlyText, terms, formatText,
     } = mulshowWording;
 
     const element = (id) => document.getElementById(id);
@@ -42,9 +42,14 @@
         });
     }
 
-    const doubleRuns = (bits) => {
-        const text = binary(bits, 64);
-        return [[text.slice(0, 1), 'sign'], [text.slice(1, 12), 'exponent'], [text.slice(12), 'fraction']];
+    // The format the reals are in, binary64 unless the address or the
+    // learner chooses another, saturating or not.
+    let format = DOUBLE;
+
+    const fieldRuns = (bits) => {
+        const text = binary(bits, format.width);
+        const exponentEnd = 1 + format.exponentBits;
+        return [[text.slice(0, 1), 'sign'], [text.slice(1, exponentEnd), 'exponent'], [text.slice(exponentEnd), 'fraction']];
     };
 
     // An operand's bits as buttons, most significant first, each of which
@@ -269,7 +274,7 @@
     // null with the message beside the field. From here on the page works on
     // the bits alone.
     function readRealField(name) {
-        const parsed = parseReal(element(name).value);
+        const parsed = parseReal(element(name).value, format);
         show(`${name}-note`, parsed.note ?? '');
         current[name] = report(name, parsed) ? parsed.bits : null;
     }
@@ -280,8 +285,8 @@
     function setRealBits(name, bits) {
         current[name] = bits;
         report(name, {});
-        const text = operandText(bits);
-        element(name).value = text ?? shortestText(bits);
+        const text = operandText(bits, format);
+        element(name).value = text ?? shortestTextIn(bits, format);
         show(`${name}-note`, text === null
             ? 'A signalling NaN: strtod reads no text as one, so the page keeps its bits, and the address its hex.'
             : '');
@@ -297,41 +302,47 @@
         }
         const aBits = current.a;
         const bBits = current.b;
-        const productBits = bitsOfNumber(polsmos2(numberOfBits(aBits), numberOfBits(bBits)));
-        const product = decodeDouble(productBits);
-        const facts = realFacts(aBits, bBits, routine);
+        const facts = realFacts(aBits, bBits, routine, format);
+        // A double's product is the library's polsmos2; another format's, the
+        // routine's under x86-64's rules, which F16C's and float's multiplies
+        // give for binary16 and binary32.
+        const productBits = format === DOUBLE ? bitsOfNumber(polsmos2(numberOfBits(aBits), numberOfBits(bBits)))
+            : facts.routine.bits;
+        const product = decodeBits(productBits, format);
         shownFacts = facts;
         const { exact, x87, steps } = facts;
 
         for (const [name, operand] of [['a', facts.a], ['b', facts.b]]) {
-            showBitButtons(`${name}-bits`, operand.bits, 64, [[1, 'sign'], [11, 'exponent'], [52, 'fraction']]);
+            showBitButtons(`${name}-bits`, operand.bits, format.width, [[1, 'sign'], [format.exponentBits, 'exponent'],
+                [format.fractionBits, 'fraction']]);
             showDigits(`${name}-exact`, exactDecimal(operand.value));
             if (document.activeElement !== element(`${name}-hex`)) {
-                element(`${name}-hex`).value = hex64(operand.bits);
+                element(`${name}-hex`).value = hexBits(operand.bits, format);
             }
             show(`${name}-kind`, operand.kind);
             show(`${name}-exponent`, operand.exponent === null ? 'none' : String(operand.exponent));
-            show(`${name}-decoded`, decodedText(operand));
+            show(`${name}-decoded`, decodedText(operand, format));
         }
+        const unsaturated = { ...format, saturates: false };
         showDigits('real-exact', exactDecimal(exact));
-        showDigits('real-below', exactDecimal(roundValue(exact, DOUBLE, 'down')));
-        showDigits('real-above', exactDecimal(roundValue(exact, DOUBLE, 'up')));
+        showDigits('real-below', exactDecimal(roundValue(exact, unsaturated, 'down')));
+        showDigits('real-above', exactDecimal(roundValue(exact, unsaturated, 'up')));
         showDigits('real-product', exactDecimal(product));
-        show('real-glance', shortestText(productBits));
+        show('real-glance', shortestTextIn(productBits, format));
         const flags = facts.flags.length === 0 ? 'none' : facts.flags.join(' ');
         show('real-flags', flags);
         show('real-flags-glance', flags);
         show('step-flags', flagsText(facts));
-        showBits('product-bits', doubleRuns(productBits));
-        show('product-hex', hex64(productBits));
-        const result = { ...describeDouble(productBits), bits: productBits };
+        showBits('product-bits', fieldRuns(productBits));
+        show('product-hex', hexBits(productBits, format));
+        const result = { ...describeBits(productBits, format), bits: productBits };
         show('product-kind', result.kind);
         show('product-exponent', result.e === null ? 'none' : String(result.e));
-        show('product-decoded', decodedText(result));
+        show('product-decoded', decodedText(result, format));
         showDigits('real-printf', printfThreeDecimals(product));
-        showDigits('real-x87', rowText(x87.value));
-        showDigits('x87-extended', rowText(x87.extended));
-        showDigits('real-float', rowText(facts.float));
+        showDigits('real-x87', x87 ? rowText(x87.value) : '');
+        showDigits('x87-extended', x87 ? rowText(x87.extended) : '');
+        showDigits('real-float', facts.float ? rowText(facts.float) : '');
         show('nan-note', nanNote(facts));
         show('rounding-case', facts.roundingCase ?? '');
         element('rounding-case-line').hidden = facts.roundingCase === null;
@@ -387,9 +398,9 @@
     function showMachine(facts) {
         const chosen = machineChoices.find(({ name }) => name === element('machine').value);
         const x86 = machineChoices[0];
-        const answer = routine.product(chosen.name, facts.a.bits, facts.b.bits);
+        const answer = routine.product(chosen.name, facts.a.bits, facts.b.bits, format.name, format.saturates);
         const flags = answer.flags === null ? '-' : answer.flags.join(' ') || 'none';
-        show('machine-result', `${hex64(answer.bits)} ${flags}`);
+        show('machine-result', `${hexBits(answer.bits, format)} ${flags}`);
         show('machine-differences', machineDifferences(chosen.name, chosen.rules, facts, answer, facts.routine)
             .join(' ') || (chosen === x86 ? 'x86-64, whose rules the steps above follow.'
             : `${chosen.name.replace(/^linux-/, '')} gives what x86-64 gives for these operands.`));
@@ -401,15 +412,40 @@
     // there by its bits in hex, as a-hex or b-hex.
     const FIELDS = ['a', 'b', 'i', 'j'];
     const REALS = ['a', 'b'];
-    const HEX_BITS = /^[0-9a-f]{1,16}$/i;
+    // Bits in hex, in as many digits as the format's width, or fewer.
+    const isHexBits = (text) => new RegExp(`^[0-9a-f]{1,${format.width / 4}}$`, 'i').test(text);
+
+    // Sets the reals' format, by its name and whether it saturates (an 8-bit
+    // format only): the choice, the words that name its numbers, and the
+    // rows that only doubles have.
+    function setFormat(name, saturates) {
+        const described = routine.formats.find((known) => known.name === name) ?? routine.formats
+            .find((known) => known.name === 'binary64');
+        const eightBits = described.precision + described.exponent_bits === 8;
+        format = described.name === 'binary64' ? DOUBLE : formatOf(described, eightBits && saturates);
+        element('format').value = format.name;
+        element('saturate').checked = format.saturates;
+        element('saturate-choice').hidden = !eightBits;
+        const words = terms(format);
+        document.querySelectorAll('[data-term]').forEach((term) => {
+            term.textContent = words[term.dataset.term];
+        });
+        document.querySelectorAll('[data-operand][data-step]').forEach((button) => {
+            button.setAttribute('aria-label', button.getAttribute('aria-label')
+                .replace(/^The .*? (before|after)/, `The ${words.noun} $1`));
+        });
+        document.body.dataset.format = format.name;
+        show('format-note', formatText(format));
+    }
 
     function readAddress() {
         const query = new URLSearchParams(window.location.search);
+        setFormat(query.get('format'), query.get('saturate') === '1');
         FIELDS.filter((name) => query.has(name)).forEach((name) => {
             element(name).value = query.get(name);
         });
         REALS.forEach(readRealField);
-        REALS.filter((name) => HEX_BITS.test(query.get(`${name}-hex`) ?? '')).forEach((name) => {
+        REALS.filter((name) => isHexBits(query.get(`${name}-hex`) ?? '')).forEach((name) => {
             setRealBits(name, BigInt('0x' + query.get(`${name}-hex`)));
         });
         // A name that is no target's is left out: the machine stays x86-64.
@@ -422,14 +458,20 @@
         const query = new URLSearchParams();
         FIELDS.forEach((name) => {
             const text = element(name).value;
-            if (REALS.includes(name) && current[name] !== null && parseReal(text).bits !== current[name]) {
-                query.set(`${name}-hex`, hex64(current[name]));
+            if (REALS.includes(name) && current[name] !== null && parseReal(text, format).bits !== current[name]) {
+                query.set(`${name}-hex`, hexBits(current[name], format));
             } else {
                 query.set(name, text);
             }
         });
         if (element('machine').value !== machineChoices[0].name) {
             query.set('machine', element('machine').value);
+        }
+        if (format !== DOUBLE) {
+            query.set('format', format.name);
+        }
+        if (format.saturates) {
+            query.set('saturate', '1');
         }
         if (practiceSeed !== null) {
             query.set('practice', String(practiceSeed));
@@ -448,6 +490,8 @@
     // showReals then asks them, from the product's facts.
     function showProblem(seed) {
         const { a, b } = mulshowPractice.problem(seed);
+        // Practice is on doubles.
+        setFormat('binary64', false);
         practiceSeed = seed;
         setRealBits('a', a);
         setRealBits('b', b);
@@ -591,6 +635,7 @@
             writeAddress();
         };
         element('machine').append(...machineChoices.map(({ name }) => new Option(name, name)));
+        element('format').append(...routine.formats.map(({ name }) => new Option(name, name)));
         readAddress();
         const seed = new URLSearchParams(window.location.search).get('practice');
         if (/^[1-9]\d{0,14}$/.test(seed ?? '')) {
@@ -617,6 +662,14 @@
             showReals(polsmos2);
             writeAddress();
         });
+        // Another format reads the reals' texts again, rounded to it.
+        element('format-choice').addEventListener('change', () => {
+            leavePractice();
+            setFormat(element('format').value, element('saturate').checked);
+            REALS.forEach(readRealField);
+            showReals(polsmos2);
+            writeAddress();
+        });
         element('integer-operands').addEventListener('input', () => {
             showIntegers(polsmos);
             writeAddress();
@@ -625,8 +678,10 @@
             const name = event.target.id.replace('-hex', '');
             if (event.target.id.endsWith('-hex')) {
                 const text = event.target.value.trim().replace(/^0x/i, '');
-                if (!HEX_BITS.test(text)) {
-                    report(name, { error: 'Not a double\'s bits: write up to 16 hexadecimal digits.' }, `${name}-hex`);
+                if (!isHexBits(text)) {
+                    const whose = format === DOUBLE ? 'a double\'s bits' : `${format.name} bits`;
+                    report(name, { error: `Not ${whose}: write up to ${format.width / 4} hexadecimal digits.` },
+                        `${name}-hex`);
                     return;
                 }
                 setOperand(name, BigInt('0x' + text));
@@ -664,14 +719,15 @@
             if (!name || current[name] === null) {
                 return;
             }
-            const width = ['a', 'b'].includes(name) ? 64 : 32;
+            const width = ['a', 'b'].includes(name) ? format.width : 32;
             const value = current[name];
             const direction = Number(button.dataset.step ?? 0);
             if (button.dataset.place !== undefined) {
                 const flipped = flip(value, Number(button.dataset.place), width);
-                setOperand(name, width === 32 ? BigInt.asIntN(32, flipped) : flipped);
+                setOperand(name, REALS.includes(name) ? flipped : BigInt.asIntN(32, flipped));
             } else if (direction !== 0) {
-                setOperand(name, width === 32 ? nextInteger(value, direction) : nextDouble(value, direction));
+                setOperand(name, REALS.includes(name) ? nextDouble(value, direction, format)
+                    : nextInteger(value, direction));
             }
         });
         // A link that names an element of the page and what it shows there,

@@ -1,5 +1,5 @@
 // The page's view "Inside the multiplier": the product of the two reals'
-// significands, 53 x 53, or of the integers' 32-bit patterns, 32 x 32, as a
+// significands, 53 x 53 for doubles and as many as the reals' format has, or of the integers' 32-bit patterns, 32 x 32, as a
 // circuit forms it, one stage at a time: the array of partial products,
 // Booth's rows, each level of Dadda's tree, and the final add. Each bit is a
 // dot in its column, shaped by where it comes from; the cut with the guard,
@@ -95,9 +95,11 @@
         if (facts === null || facts.steps === null || facts.steps.p === 0n) {
             return null;
         }
-        // The routine's significands: a subnormal one's first 1 moved up to bit 52.
-        const unpacked = (operand) => significand(operand.bits).m;
-        return { width: 53, a: unpacked(facts.a), b: unpacked(facts.b), below: facts.steps.below };
+        // The routine's significands, in the reals' format: a subnormal
+        // one's first 1 moved up to the hidden bit, bit 52 in a double.
+        const unpacked = (operand) => significand(operand.bits, facts.format).m;
+        return { width: facts.format.precision, a: unpacked(facts.a), b: unpacked(facts.b),
+            below: facts.steps.below };
     }
 
     function integerProduct(integers) {
@@ -144,6 +146,9 @@
         // Works out the stages for the current operands, once for each.
         function draw() {
             const current = product();
+            // The reals' significands have as many bits as their format's precision.
+            const precision = operands().facts?.format.precision ?? 53;
+            element('multiplier-real').querySelector('[data-term="square"]').textContent = `${precision} × ${precision}`;
             view.querySelectorAll('[data-product]').forEach((button) => {
                 button.setAttribute('aria-pressed', String(button.dataset.product === state.which));
             });

@@ -6,9 +6,54 @@
 'use strict';
 
 (function () {
-    const SMALLEST_NORMAL = 'the smallest normal double, 2^-1022';
     const X87_SIGNIFICAND_BITS = 64;
-    const LARGEST = 'the largest double, 1.111…1 × 2^1023';
+
+    // The words for a format's numbers and bounds, from its widths (the
+    // double's when a record has no format): what a number is called, its
+    // precision, smallest normal number, smallest step, largest number, the
+    // line's end past it, and what an overflow gives.
+    const DOUBLE = { name: 'binary64', precision: 53, exponentBits: 11, fractionBits: 52, bias: 1023, emin: -1022,
+        emax: 1023, hasInfinity: true, saturates: false, largest: (1n << 53n) - 1n, width: 64 };
+    function terms(format = DOUBLE) {
+        const { name, precision, fractionBits, emin, emax, hasInfinity, saturates } = format;
+        const noun = name === 'binary64' ? 'double' : `${name} number`;
+        const ones = (format.largest & ((1n << BigInt(fractionBits)) - 1n)).toString(2);
+        const significand = fractionBits > 10 ? '1.111…1' : `1.${ones}`;
+        const end = hasInfinity ? `2^${emax + 1}` : String((format.largest + 1n) * 2n ** BigInt(emax - fractionBits));
+        return {
+            noun, nouns: `${noun}s`, square: `${precision} × ${precision}`, article: /^[aeiou]/.test(noun) ? 'an' : 'a', precision, fractionBits, emin, bias: format.bias, end,
+            smallestNormal: `the smallest normal ${noun}, 2^${emin}`, step: `2^${emin - fractionBits}`,
+            largest: `the largest ${noun}, ${significand} × 2^${emax}`,
+            returner: name === 'binary64' ? 'polsmos2' : 'soft_multiply_traced',
+            overflowGives: saturates ? 'the largest number' : hasInfinity ? 'an infinity' : 'NaN',
+            overflowKind: saturates ? 'normal' : hasInfinity ? 'infinity' : 'NaN',
+        };
+    }
+
+    // The chosen format in words, from its widths: its fields, its range,
+    // what it does past it, and whose product the page shows for it.
+    function formatText(format) {
+        const words = terms(format);
+        const { name, width, exponentBits, fractionBits, precision, bias } = format;
+        const fields = `${name}: ${width} bits, a sign, ${exponentBits} exponent bits and ${fractionBits} fraction ` +
+            `bits; ${precision} significant bits with the hidden 1, and a bias of ${bias}. Its normal numbers run ` +
+            `from 2^${words.emin} to ${words.largest}.`;
+        const overflow = format.hasInfinity
+            ? (format.saturates ? ' Saturating, an overflow and an infinity times a number give the largest number ' +
+                'of the product\'s sign, not an infinity; a NaN stays a NaN.' : '')
+            : ` It has no infinities: its top exponent holds numbers too, up to ${words.largest.replace(/^.*, /, '')}, ` +
+              'and only a significand of ones there is NaN. An overflow gives ' +
+              `${format.saturates ? 'the largest number, saturating' : 'NaN, not saturating'}.`;
+        const whose = {
+            binary64: ' The product is polsmos2\'s, which multiplies doubles as x86-64 does.',
+            binary32: ' x86-64 multiplies it as float: the product is the routine\'s, which float\'s multiply gives.',
+            binary16: ' x86-64 multiplies it through float with F16C\'s conversions, exactly: the product is the ' +
+                'routine\'s, which that gives.',
+        }[name] ?? ` x86-64 has no multiply for ${name}: the product is IEEE 754's, ` +
+            `${width === 8 ? 'the exact product converted as the Open Compute Project\'s 8-bit formats define, ' : ''}` +
+            'by x86-64\'s conventions for NaNs and exceptions, as the routine gives it.';
+        return fields + overflow + whose;
+    }
 
     // A sum of two numbers as a learner writes it: 1023 − 4, not 1023 + -4.
     const sum = (left, right) => (right < 0 ? `${left} − ${-right}` : `${left} + ${right}`);
@@ -46,11 +91,16 @@
     // An operand's or the result's fields in words: sign, exponent as the
     // bias plus e, and the significand as 1.f or 0.f; a NaN's quiet bit and
     // payload.
-    function decodedText(operand) {
-        const text = operand.bits.toString(2).padStart(64, '0');
-        const [sign, exponent, fraction] = [text.slice(0, 1), text.slice(1, 12), text.slice(12)];
+    function decodedText(operand, format = DOUBLE) {
+        const text = operand.bits.toString(2).padStart(format.width, '0');
+        const [sign, exponent, fraction] = [text.slice(0, 1), text.slice(1, 1 + format.exponentBits),
+            text.slice(1 + format.exponentBits)];
         if (operand.kind === 'infinity') {
             return `sign ${sign}, exponent ${exponent}, all ones, which no number has: fraction 0: infinity`;
+        }
+        if (operand.kind === 'NaN' && !format.hasInfinity) {
+            return `sign ${sign}, exponent ${exponent}, all ones, and fraction ${fraction}, all ones: not a number, ` +
+                `the one NaN of ${format.name}, which has no infinities`;
         }
         if (operand.kind === 'NaN') {
             const quiet = fraction[0] === '1' ? 'quiet, its first fraction bit 1' : 'signalling, its first fraction bit 0';
@@ -59,7 +109,7 @@
                 `${quiet}, payload ${payload === 0n ? '0' : '0x' + payload.toString(16)}`;
         }
         if (operand.kind === 'normal') {
-            return `sign ${sign}, exponent ${exponent} = ${sum(1023, operand.e)}, significand 1.${fraction} × ` +
+            return `sign ${sign}, exponent ${exponent} = ${sum(format.bias, operand.e)}, significand 1.${fraction} × ` +
                 `2^${operand.e}`;
         }
         return `sign ${sign}, exponent ${exponent} = 0: no hidden 1, significand 0.${fraction} × 2^${operand.e}`;
@@ -88,7 +138,8 @@
         }
         if (facts.special === 'infinite operand') {
             return 'An infinity times a number other than zero is an infinity of the product\'s sign: the routine ' +
-                'returns it.';
+                (facts.format?.saturates ? `gives, as saturating ${facts.format.name} does, its largest number of ` +
+                    'that sign in its place.' : 'returns it.');
         }
         if (facts.a.kind === 'zero' || facts.b.kind === 'zero') {
             return 'A zero operand: the product is a zero of the product\'s sign, exactly: the routine returns it.';
@@ -108,8 +159,9 @@
         if (steps.p === 0n) {
             return 'A significand of zero makes the product zero: there is nothing to normalise or round.';
         }
-        return '53 bits by 53 bits make up to 106: the exact product of the significands, with two bits before its ' +
-            `point, times 2^${facts.a.exponent + facts.b.exponent}.`;
+        const { precision } = terms(facts.format);
+        return `${precision} bits by ${precision} bits make up to ${2 * precision}: the exact product of the ` +
+            `significands, with two bits before its point, times 2^${facts.a.exponent + facts.b.exponent}.`;
     }
 
     function normaliseText(facts) {
@@ -128,16 +180,18 @@
         if (steps.p === 0n) {
             return '';
         }
-        const keeps = 'The routine keeps those 53 bits and the first 11 below the cut, in 64, their last bit 1 if ' +
-            'any bit further down is 1.';
+        const { precision, fractionBits, noun, step, article } = terms(facts.format);
+        const keeps = `The routine keeps those ${precision} bits and the first ${64 - precision} below the cut, in ` +
+            '64, their last bit 1 if any bit further down is 1.';
         if (facts.belowNormal) {
-            return `The routine first cuts 53 significant bits from that first 1, down to 2^${steps.top - 52}, as ` +
-                'for a normal double: | in the normalised form marks that cut. No double has a bit below ' +
-                '2^-1074, so the step below the range moves the cut up to 2^-1074, where | stands in the ' +
-                `significands' product. ${keeps}`;
+            return `The routine first cuts ${precision} significant bits from that first 1, down to ` +
+                `2^${steps.top - fractionBits}, as for a normal ${noun}: | in the normalised form marks that cut. ` +
+                `No ${noun} has a bit below ${step}, so the step below the range moves the cut up to ${step}, where ` +
+                `| stands in the significands' product. ${keeps}`;
         }
-        return `A double keeps 53 significant bits from that first 1, down to 2^${steps.top - 52}: | marks that ` +
-            `cut. ${keeps}`;
+        return `${article[0].toUpperCase()}${article.slice(1)} ${noun} keeps ${precision} significant bits from ` +
+            'that first 1, down to ' +
+            `2^${steps.top - fractionBits}: | marks that cut. ${keeps}`;
     }
 
     // Round: what the guard, round and sticky bits decide.
@@ -146,10 +200,10 @@
         if (steps.p === 0n) {
             return 'A zero operand: the product is zero, and exact.';
         }
+        const words = terms(facts.format);
         if (facts.overflow === 'before rounding') {
-            return `The exact product's magnitude is 2^1024 or more before any rounding, beyond ${LARGEST}: ` +
-                'whatever the bits ' +
-                'below the cut are, no rounding brings it back, and it overflows.';
+            return `The exact product's magnitude is ${words.end} or more before any rounding, beyond ` +
+                `${words.largest}: whatever the bits below the cut are, no rounding brings it back, and it overflows.`;
         }
         const gap = (words) => slot(slots, 'gap', facts.gapCase, words);
         const text = {
@@ -163,16 +217,19 @@
         }[facts.gapCase]();
         const carry = {
             'none': '',
-            'out of the 53 bits': ' Adding 1 carries out of the 53 bits: the significand becomes 10.000…0, ' +
-                `renormalised to 1.000…0, and the exponent goes from ${steps.top} to ${steps.top + 1}.`,
+            [`out of the ${words.precision} bits`]: ` Adding 1 carries out of the ${words.precision} bits: the ` +
+                'significand becomes 10.000…0, renormalised to 1.000…0, and the exponent goes from ' +
+                `${steps.top} to ${steps.top + 1}.`,
             'into one more bit': ' Adding 1 carries into the next place: one more significant bit.',
-            'a first bit': ' The kept bits were all 0: adding 1 gives the first significant bit, 2^-1074, with ' +
-                'nothing to carry.',
+            'a first bit': ` The kept bits were all 0: adding 1 gives the first significant bit, ${words.step}, ` +
+                'with nothing to carry.',
         }[facts.carry];
+        const overflowWords = words.overflowKind === 'infinity' ? 'infinity' : words.overflowGives;
         const reach = facts.overflow === 'after rounding'
-            ? ` That reaches 2^1024: it overflows, to ${slot(slots, 'kind', 'infinity', 'infinity')}.`
+            ? ` That reaches ${words.end}: it overflows, to ` +
+              `${slot(slots, 'kind', words.overflowKind, overflowWords)}.`
             : facts.belowNormal && facts.resultKind === 'normal'
-                ? ` That reaches 2^-1022: a ${slot(slots, 'kind', 'normal', 'normal')} double.` : '';
+                ? ` That reaches 2^${words.emin}: a ${slot(slots, 'kind', 'normal', 'normal')} ${words.noun}.` : '';
         return text + carry + reach;
     }
 
@@ -183,47 +240,54 @@
         if (steps.p === 0n) {
             return 'Not reached: a zero operand gives a zero, of the product\'s sign.';
         }
+        const words = terms(facts.format);
         if (!facts.belowNormal) {
-            return `Not below the range: the product is ${SMALLEST_NORMAL}, or more, and the cut stays.`;
+            return `Not below the range: the product is ${words.smallestNormal}, or more, and the cut stays.`;
         }
-        const moved = steps.quantum - (steps.top - 52);
+        const moved = steps.quantum - (steps.top - words.fractionBits);
         const kept = steps.top - steps.quantum + 1;
         const count = slot(slots, 'count', Math.max(kept, 0), kept <= 0 ? 'no bit' : bits(kept));
         const keeps = `${count} ${kept > 1 ? 'are' : 'is'} kept`;
-        return `The product is below ${SMALLEST_NORMAL}, where a double is subnormal, 0.f × 2^-1022, and keeps ` +
-            `no bit below 2^-1074: the routine shifts it ${places(moved)} right, so that the cut is at ` +
+        return `The product is below ${words.smallestNormal}, where ${words.article} ${words.noun} is subnormal, ` +
+            `0.f × 2^${words.emin}, and keeps no bit below ${words.step}: the routine shifts it ${places(moved)} ` +
+            'right, so that the cut is at ' +
             `2^${steps.quantum}, and ${keeps} above it; a 1 that falls out is kept in the sticky bit. ` +
             `${tininessText(facts, slots)} ${belowNormalText(facts, slots)}`;
     }
 
     // Above the range: overflow, before or after rounding.
     function overflowText(facts, slots = []) {
+        const words = terms(facts.format);
         const overflow = () => slot(slots, 'flag', { name: 'overflow', raised: true }, 'Overflow');
-        const infinity = () => slot(slots, 'kind', 'infinity', 'an infinity');
+        const infinity = () => slot(slots, 'kind', words.overflowKind, words.overflowGives);
+        const why = words.overflowKind === 'infinity' ? ''
+            : words.overflowKind === 'NaN' ? `: ${facts.format.name} has no infinities, and gives its NaN`
+                : `: ${facts.format.name} saturates, giving its largest number in place of an infinity`;
         if (facts.overflow === 'before rounding') {
-            return `${overflow()}: the exact product's magnitude is 2^1024 or more before rounding, beyond ` +
-                `${LARGEST}, so the result is ${infinity()} of the product's sign.`;
+            return `${overflow()}: the exact product's magnitude is ${words.end} or more before rounding, beyond ` +
+                `${words.largest}, so the result is ${infinity()} of the product's sign${why}.`;
         }
         if (facts.overflow === 'after rounding') {
-            return `${overflow()}: the exact product's magnitude is below 2^1024, but rounded it reaches 2^1024, ` +
-                `beyond ${LARGEST}, so the result is ${infinity()} of the product's sign.`;
+            return `${overflow()}: the exact product's magnitude is below ${words.end}, but rounded it reaches ` +
+                `${words.end}, beyond ${words.largest}, so the result is ${infinity()} of the product's sign${why}.`;
         }
         return facts.steps.p === 0n ? 'Not reached: a zero operand gives a zero, of the product\'s sign.'
-            : `Not above the range: the rounded product is at most ${LARGEST}.`;
+            : `Not above the range: the rounded product is at most ${words.largest}.`;
     }
 
     // IEEE 754's tininess, both ways, and the underflow that x86-64 raises
     // for a product below the normal range.
     function tininessText(facts, slots = []) {
+        const { emin, precision } = terms(facts.format);
         const tinyAfter = (words) => slot(slots, 'tiny', { when: 'after', tiny: facts.tinyAfterRounding }, words);
         const after = facts.tinyAfterRounding
-            ? `it is still below 2^-1022: ${tinyAfter('tiny after rounding too')}`
-            : `it is 2^-1022: ${tinyAfter('not tiny after rounding')}`;
+            ? `it is still below 2^${emin}: ${tinyAfter('tiny after rounding too')}`
+            : `it is 2^${emin}: ${tinyAfter('not tiny after rounding')}`;
         const underflow = facts.flags.includes('underflow');
         const raised = slot(slots, 'flag', { name: 'underflow', raised: underflow },
             underflow ? 'underflow is raised' : 'underflow is not raised');
         const before = slot(slots, 'tiny', { when: 'before', tiny: true }, 'Tiny before rounding');
-        return `${before}: the exact product's magnitude is below 2^-1022. Rounded to 53 bits with no ` +
+        return `${before}: the exact product's magnitude is below 2^${emin}. Rounded to ${precision} bits with no ` +
             `bound on its exponent, ${after}. x86-64 looks for tininess after rounding, and raises underflow only ` +
             `for a tiny result that is inexact: ${raised}.`;
     }
@@ -232,21 +296,23 @@
     function belowNormalText(facts, slots = []) {
         const { steps } = facts;
         const kind = (words) => slot(slots, 'kind', facts.resultKind, words);
-        const below = `The product's first 1 is at 2^${steps.top}, below ${SMALLEST_NORMAL}`;
+        const { smallestNormal, noun, step, emin } = terms(facts.format);
+        const below = `The product's first 1 is at 2^${steps.top}, below ${smallestNormal}`;
         if (facts.resultKind === 'zero') {
             return facts.roundingCase === 'tie'
-                ? 'The product is exactly half the smallest subnormal double, 2^-1074: a tie, settled to even, ' +
+                ? `The product is exactly half the smallest subnormal ${noun}, ${step}: a tie, settled to even, ` +
                   `which is ${kind('zero')}.`
-                : `The product is below half the smallest subnormal double, 2^-1074, and rounds to ${kind('zero')}.`;
+                : `The product is below half the smallest subnormal ${noun}, ${step}, and rounds to ${kind('zero')}.`;
         }
         if (facts.resultKind === 'normal') {
-            return `${below}, so the cut was at 2^-1074, but rounding carries ${facts.sign ? 'its magnitude' : 'it'} ` +
-                `to 2^-1022: the result is ${facts.sign ? 'the negative of ' : ''}the smallest ${kind('normal')} double.`;
+            return `${below}, so the cut was at ${step}, but rounding carries ${facts.sign ? 'its magnitude' : 'it'} ` +
+                `to 2^${emin}: the result is ${facts.sign ? 'the negative of ' : ''}the smallest ${kind('normal')} ` +
+                `${noun}.`;
         }
         return facts.roundingCase === 'exact'
-            ? `${below}: the result is ${kind('subnormal')}, and keeps only the bits down to 2^-1074, which hold ` +
+            ? `${below}: the result is ${kind('subnormal')}, and keeps only the bits down to ${step}, which hold ` +
               'the whole product: nothing is lost.'
-            : `${below}: the result is ${kind('subnormal')}, and keeps only the bits down to 2^-1074, so bits are ` +
+            : `${below}: the result is ${kind('subnormal')}, and keeps only the bits down to ${step}, so bits are ` +
               'lost below the cut.';
     }
 
@@ -257,7 +323,8 @@
         return {
             invalid: facts.special === 'infinity times zero' ? 'infinity times zero has no value'
                 : 'a signalling NaN operand',
-            overflow: 'the product\'s magnitude, rounded to 53 bits, is 2^1024 or more, beyond the largest double',
+            overflow: `the product's magnitude, rounded to ${terms(facts.format).precision} bits, is ` +
+                `${terms(facts.format).end} or more, beyond the largest ${terms(facts.format).noun}`,
             underflow: `the product is tiny ${when} rounding and inexact`,
             inexact: 'the result is not the exact product',
         }[flag];
@@ -274,7 +341,8 @@
             : ['after', facts.tinyAfterRounding];
         return {
             invalid: 'no operand is a signalling NaN, and the product is not infinity times zero',
-            overflow: facts.special === null ? 'the product\'s magnitude, rounded to 53 bits, stays below 2^1024'
+            overflow: facts.special === null ? `the product's magnitude, rounded to ${terms(facts.format).precision} ` +
+                `bits, stays below ${terms(facts.format).end}`
                 : 'an infinity or a NaN that comes in is no overflow',
             underflow: tiny ? `the product is tiny ${when} rounding, but exact`
                 : `the product is not tiny ${when} rounding`,
@@ -288,7 +356,8 @@
         if (facts.flags.length === 0) {
             const why = {
                 'NaN operand': 'a quiet NaN operand gives a NaN quietly',
-                'infinite operand': 'an infinity times a number other than zero is exactly an infinity',
+                'infinite operand': 'an infinity times a number other than zero is exactly an infinity' +
+                    (facts.format?.saturates ? ', and saturating gives the largest number in its place with none' : ''),
             }[facts.special] ?? 'the result is the exact product';
             return `${slot(slots, 'flag', { name: 'any', raised: false }, 'No exception is raised')}: ${why}.`;
         }
@@ -299,6 +368,9 @@
     // x87's first rounding, to 64 bits, and what it leaves below the double's cut.
     function x87Text(facts, slots = []) {
         const { x87, steps } = facts;
+        if (x87 === null) {
+            return '';
+        }
         if (x87.value.kind === 'nan' && !x87.same) {
             return 'x87 has nothing to round here, but its loads quiet both NaN operands, and it takes the one with ' +
                 'the larger fraction, or else the positive one: it ' +
@@ -327,6 +399,9 @@
 
     function x87Sentence(facts, slots) {
         const { x87, line } = facts;
+        if (x87 === null) {
+            return '';
+        }
         if (x87.same) {
             // Rounding twice only where there is a finite product to round.
             const how = facts.special === null && facts.overflow !== 'before rounding' ? ', rounding twice,' : '';
@@ -345,39 +420,49 @@
     // The summary above the number line.
     function summaryText(facts, slots = []) {
         const kind = (words) => slot(slots, 'kind', facts.resultKind, words);
+        const words = terms(facts.format);
+        const { noun, nouns, returner } = words;
         const subnormal = facts.resultKind === 'subnormal'
-            ? ` The result is ${kind('subnormal')}: it has fewer than 53 significant bits.` : '';
+            ? ` The result is ${kind('subnormal')}: it has fewer than ${words.precision} significant bits.` : '';
         const sign = facts.sign ? '-' : '';
         if (facts.special === 'NaN operand' || facts.special === 'infinity times zero') {
             return 'With a NaN operand, or infinity times zero, the product is NaN: there is nothing to round.' +
                 x87Sentence(facts, slots);
         }
         if (facts.special === 'infinite operand') {
-            return 'An infinite operand gives an infinite product: there is nothing to round.' +
+            const saturated = facts.format?.saturates ? `, which saturating ${facts.format.name} gives as its ` +
+                'largest number' : '';
+            return `An infinite operand gives an infinite product${saturated}: there is nothing to round.` +
                 x87Sentence(facts, slots);
         }
         if (facts.overflow === 'before rounding') {
-            return 'The exact product\'s magnitude is 2^1024 or more, beyond the largest double: overflow, polsmos2 ' +
-                `returns ${sign}${slot(slots, 'kind', 'infinity', 'inf')}.${x87Sentence(facts, slots)}`;
+            const gives = facts.resultKind === 'normal' ? `${sign}${words.overflowGives}` : facts.resultKind === 'NaN'
+                ? 'NaN' : `${sign}inf`;
+            return `The exact product's magnitude is ${words.end} or more, beyond the largest ${noun}: overflow, ` +
+                `${returner} returns ${slot(slots, 'kind', facts.resultKind, gives)}.${x87Sentence(facts, slots)}`;
         }
         if (facts.roundingCase === 'exact') {
-            return `The ${slot(slots, 'gap', 'exact', 'exact')} product is a double: polsmos2 returns it as it is.` +
+            return `The ${slot(slots, 'gap', 'exact', 'exact')} product is ${words.article} ${noun}: ${returner} ` +
+                'returns it as it ' +
+                'is.' +
                 `${subnormal}${x87Sentence(facts, slots)}`;
         }
         // gapCase, not roundingCase, which is empty for a tie that overflows.
         const how = facts.gapCase === 'tie'
-            ? `The exact product lies halfway between two doubles, ${slot(slots, 'gap', 'tie', 'a tie')}, settled ` +
+            ? `The exact product lies halfway between two ${nouns}, ${slot(slots, 'gap', 'tie', 'a tie')}, settled ` +
               'to even:'
             : facts.overflow === 'after rounding'
-                ? 'Rounded once, the product\'s magnitude reaches 2^1024, past the largest double:'
-                : 'Rounded once, to the nearer double:';
-        const overflow = facts.overflow === 'after rounding' ? `, ${slot(slots, 'kind', 'infinity', 'infinity')}: ` +
-            'overflow' : '';
+                ? `Rounded once, the product's magnitude reaches ${words.end}, past the largest ${noun}:`
+                : `Rounded once, to the nearer ${noun}:`;
+        const overflowWords = words.overflowKind === 'infinity' ? 'infinity' : words.overflowGives;
+        const overflow = facts.overflow === 'after rounding'
+            ? `, ${slot(slots, 'kind', words.overflowKind, overflowWords)}: overflow` : '';
         const normal = facts.belowNormal && facts.resultKind === 'normal'
-            ? ` It lay below 2^-1022, and rounding carries ${facts.sign ? 'its magnitude' : 'it'} to 2^-1022, a ` +
-              `${kind('normal')} double.` : '';
+            ? ` It lay below 2^${words.emin}, and rounding carries ${facts.sign ? 'its magnitude' : 'it'} to ` +
+              `2^${words.emin}, a ${kind('normal')} ${noun}.` : '';
         const chosen = slot(slots, 'neighbour', facts.line.chosen, facts.line.chosen);
-        return `${how} polsmos2 returns the one ${chosen}${overflow}.${subnormal}${normal}${x87Sentence(facts, slots)}`;
+        return `${how} ${returner} returns the one ${chosen}${overflow}.${subnormal}${normal}` +
+            `${x87Sentence(facts, slots)}`;
     }
 
     // The labels of the number line's two ends: past the largest double, the
@@ -387,8 +472,14 @@
         if (facts.line.chosen === null) {
             return { below: 'returned', above: '' };
         }
-        const end = (value, label) => (value.e === 1024 ? `${value.sign ? '-' : ''}2^1024, ${value.sign ? '-' : ''}∞`
-            : label);
+        const format = facts.format ?? DOUBLE;
+        const words = terms(format);
+        // The end is a step past the largest number, at its exponent, which is never below 0.
+        const atEnd = (value) => value.e >= 0
+            && value.m << BigInt(value.e) === (format.largest + 1n) << BigInt(format.emax - format.fractionBits);
+        const gives = words.overflowKind === 'infinity' ? '∞' : words.overflowKind === 'NaN' ? 'NaN' : null;
+        const end = (value, label) => (atEnd(value) ? `${value.sign ? '-' : ''}${words.end}` +
+            (gives ? `, ${value.sign && gives === '∞' ? '-' : ''}${gives}` : '') : label);
         return { below: end(facts.line.below, 'below'), above: end(facts.line.above, 'above') };
     }
 
@@ -399,7 +490,7 @@
     // module gives them (routine.js).
     function machineDifferences(name, rules, facts, answer, x86) {
         const machine = name.replace(/^linux-/, '');
-        const hex = (bits) => bits.toString(16).padStart(16, '0');
+        const hex = (bits) => bits.toString(16).padStart(Math.ceil((facts.format ?? DOUBLE).width / 4), '0');
         const nans = [facts.a, facts.b].filter((operand) => operand.kind === 'NaN');
         const sentences = [];
         if (answer.bits !== x86.bits) {
@@ -440,7 +531,8 @@
         }
         const explained = new Set();
         if (extra.includes('underflow') && rules.tininess === 'before_rounding') {
-            sentences.push(`${machine} detects tininess before rounding: the exact product is below 2^-1022, so it ` +
+            sentences.push(`${machine} detects tininess before rounding: the exact product is below ` +
+                `2^${terms(facts.format).emin}, so it ` +
                 'raises underflow, which x86-64 does not.');
             explained.add('underflow');
         }
@@ -607,7 +699,7 @@
 
     const wording = {
         decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
-        rangeText, overflowText, flagsText, x87Text, summaryText,
+        rangeText, overflowText, flagsText, x87Text, summaryText, terms, formatText,
         lineEndLabels, machineDifferences, nanNote, wrapText, multiplierStageTitle, multiplierMarksText, stickyText,
         practiceReason, practiceFlagsOnlyText,
         noSignificandProductText,

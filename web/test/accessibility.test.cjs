@@ -67,7 +67,7 @@ test('every input has one label, every button a name, and the bits one button ea
     await open(session.page);
     const inputs = await session.page.locator('input').evaluateAll((elements) =>
         elements.map((input) => [input.id, [...input.labels].map((label) => label.textContent.trim())]));
-    assert.deepEqual(inputs.map(([id]) => id).sort(), [...INPUTS, ...PRACTICE_INPUTS].sort());
+    assert.deepEqual(inputs.map(([id]) => id).sort(), [...INPUTS, ...PRACTICE_INPUTS, 'saturate'].sort());
     for (const [id, labels] of inputs) {
         assert.equal(labels.length, 1, `#${id} has one label`);
         assert.notEqual(labels[0], '', `#${id}'s label has text`);
