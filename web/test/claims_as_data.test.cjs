@@ -19,7 +19,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { describe, test } = require('node:test');
-const { realFacts, integerFacts, parseReal, parseInteger } = require('../arithmetic.js');
+const { DOUBLE, formatOf, realFacts, integerFacts, parseReal, parseInteger } = require('../arithmetic.js');
 const routine = require('./routine.cjs');
 const practice = require('../practice.js');
 
@@ -36,14 +36,21 @@ function written(value) {
 }
 
 // The facts of the operands that an address, or an example's data, sets:
-// with practice=SEED, the seed's problem's.
+// with practice=SEED, the seed's problem's; in the format that format=NAME
+// names, saturating with saturate=1, the reals by their text or, as a-hex
+// and b-hex, their bits.
 function factsOf(operands) {
     if (operands.practice !== undefined) {
         const { a, b } = practice.problem(Number(operands.practice));
         return realFacts(a, b, routine);
     }
-    if (operands.a !== undefined || operands.b !== undefined) {
-        return realFacts(parseReal(operands.a ?? '21.2').bits, parseReal(operands.b ?? '412.123').bits, routine);
+    const reals = ['a', 'b', 'a-hex', 'b-hex'];
+    if (reals.some((name) => operands[name] !== undefined)) {
+        const described = routine.formats.find(({ name }) => name === (operands.format ?? 'binary64'));
+        const format = described.name === 'binary64' ? DOUBLE : formatOf(described, operands.saturate === '1');
+        const bits = (name, text) => (operands[`${name}-hex`] !== undefined ? BigInt('0x' + operands[`${name}-hex`])
+            : parseReal(operands[name] ?? text, format).bits);
+        return realFacts(bits('a', '21.2'), bits('b', '412.123'), routine, format);
     }
     return integerFacts(parseInteger(operands.i ?? '22').value, parseInteger(operands.j ?? '100').value);
 }
