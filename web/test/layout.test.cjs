@@ -5,7 +5,8 @@
 // 24 x 24 px or more, and on the laptop the result stays in sight while an
 // operand is typed. The view inside the multiplier, 106 columns of dots, at
 // every stage keeps its dots readable on the phone and the narrow phone,
-// scrolling sideways in its own box. A screenshot of each
+// scrolling sideways in its own box; binary16's 22 columns fit the screen,
+// with no scrolling at all. A screenshot of each
 // lands in the output folder, to be looked at.
 //
 //   node layout.test.cjs <index.html> <output folder>
@@ -155,17 +156,22 @@ for (const screen of ['narrow', 'phone']) {
         const viewport = SCREENS[screen];
         const { page, problems } = await newPage(session.browser, viewport);
         const pageFile = pathToFileURL(path.resolve(argument(0, 'the page'))).href;
-        for (const hash of ['#multiplier', '#multiplier-integer']) {
+        // Each view: the operands, which product, and whether its whole grid fits the screen.
+        const views = [['a=3&b=1.0000000000000007&i=-20&j=34', '#multiplier', false],
+            ['a=3&b=1.0000000000000007&i=-20&j=34', '#multiplier-integer', false],
+            ['format=binary16&a=21.2&b=412.123', '#multiplier', true]];
+        for (const [query, hash, fits] of views) {
+            const where = `${query}${hash}`;
             // A new document each time: a change of the fragment alone loads nothing.
             await page.goto('about:blank');
-            await page.goto(`${pageFile}?a=3&b=1.0000000000000007&i=-20&j=34${hash}`);
+            await page.goto(`${pageFile}?${where}`);
             await page.waitForSelector('#multiplier-dots path');
             let stages = 0;
             for (;;) {
                 const width = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
-                assert.ok(width[0] <= width[1], `${hash}, stage ${stages + 1}: the page is ${width[0]} px wide`);
-                assert.deepEqual(await smallTargets(page), [], `${hash}, stage ${stages + 1}`);
-                assert.deepEqual(await smallText(page), [], `${hash}, stage ${stages + 1}`);
+                assert.ok(width[0] <= width[1], `${where}, stage ${stages + 1}: the page is ${width[0]} px wide`);
+                assert.deepEqual(await smallTargets(page), [], `${where}, stage ${stages + 1}`);
+                assert.deepEqual(await smallText(page), [], `${where}, stage ${stages + 1}`);
                 stages += 1;
                 if (await page.locator('#multiplier-next').getAttribute('aria-disabled') === 'true') {
                     break;
@@ -175,16 +181,17 @@ for (const screen of ['narrow', 'phone']) {
             const grid = await page.locator('#multiplier-grid').boundingBox();
             const columns = Number(await page.locator('#multiplier-grid').evaluate(
                 (node) => node.style.getPropertyValue('--columns')));
-            assert.ok(grid.width / columns >= 8, `${hash}: ${columns} columns in ${grid.width} px`);
+            assert.ok(grid.width / columns >= 8, `${where}: ${columns} columns in ${grid.width} px`);
             const box = await page.locator('#multiplier-scroll').evaluate((node) => [node.scrollWidth, node.clientWidth]);
-            assert.ok(box[0] > box[1] || grid.width <= viewport.width, `${hash}: the grid scrolls in its box`);
+            assert.ok(fits ? box[0] <= box[1] : box[0] > box[1] || grid.width <= viewport.width,
+                `${where}: the grid ${fits ? 'fits the screen' : 'scrolls in its box'}`);
             const inSight = await page.locator('#multiplier-scroll').evaluate((node) => {
                 const line = node.querySelector('.marker.cut, .marker.boundary').getBoundingClientRect();
                 const shown = node.getBoundingClientRect();
                 return line.left >= shown.left && line.right <= shown.right;
             });
-            assert.ok(inSight, `${hash}: the cut, or the line of the low 32 columns, is in sight`);
-            t.diagnostic(`${hash}: ${stages} stages, the grid ${grid.width.toFixed(1)} px wide in a page ` +
+            assert.ok(inSight, `${where}: the cut, or the line of the low 32 columns, is in sight`);
+            t.diagnostic(`${where}: ${stages} stages, the grid ${grid.width.toFixed(1)} px wide in a page ` +
                 `${viewport.width} px wide`);
         }
         const output = argument(1, 'the output folder');
