@@ -699,8 +699,10 @@
                 return;
             }
             const named = FIELDS.filter((name) => example.dataset[name] !== undefined);
+            // The named examples are doubles.
             if (named.some((name) => REALS.includes(name))) {
                 leavePractice();
+                setFormat('binary64', false);
             }
             named.forEach((name) => {
                 element(name).value = example.dataset[name];

@@ -556,7 +556,7 @@
     function nanNote(facts) {
         return facts.resultKind === 'NaN'
             ? 'IEEE 754 gives a NaN result no particular sign or payload: the sign bit and the fraction above are ' +
-              'the ones this machine\'s polsmos2 gave.' : '';
+              `the ones this machine's ${terms(facts.format).returner} gave.` : '';
     }
 
     function wrapText(integer) {

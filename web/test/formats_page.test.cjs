@@ -100,6 +100,13 @@ describe('choosing a format', () => {
             grid.style.getPropertyValue('--columns')), '22');
     });
 
+    test('a named example, a product of doubles, brings the doubles back', async () => {
+        await open(session.page, { format: 'e4m3', a: '3', b: '0.5' });
+        await session.page.locator('#example-tie').click();
+        assert.equal(await session.page.locator('#format').inputValue(), 'binary64');
+        assert.equal(await session.page.locator('#a-hex').inputValue().then((hex) => hex.length), 16);
+    });
+
     test('bits wider than the format are refused', async () => {
         await open(session.page, { format: 'e5m2' });
         await session.page.locator('#a-hex').fill('1ff');
