@@ -17,7 +17,7 @@ module.exports = {
     // One file after the other: a mutant that the first kills costs no more.
     commandRunner: {
         command: 'node web/test/arithmetic.test.cjs && node web/test/routine.test.cjs '
-            + '&& node web/test/wording.test.cjs',
+            + '&& node web/test/wording.test.cjs && node web/test/formats.test.cjs',
     },
     ignorePatterns: ['/*', '!/web', '/web/*', '!/web/arithmetic.js', '!/web/routine.js', '!/web/wording.js',
         '!/web/index.html', '!/web/test', '!/lesson', '/lesson/*', '!/lesson/soft_multiply.cpp', '!/lesson/machines',

@@ -1,9 +1,10 @@
 // The page's arithmetic in every format the routine multiplies in, binary16,
 // bfloat16, binary32 and the two 8-bit ones, saturating or not: the product
 // that arithmetic.js works out exactly, with its overflow, against the
-// lesson's routine in the module, on every pair of the 8-bit formats and on
-// edge and drawn pairs of the others; and text read into each format and
-// written back from it.
+// lesson's routine in the module (a NaN's bits aside, which are the
+// machine's choice), on every pair of each format's edges and on drawn
+// pairs (the lesson's tests prove the routine itself on every 8-bit pair);
+// and text read into each format and written back from it.
 //
 //   node --test web/test/formats.test.cjs
 'use strict';
@@ -34,9 +35,6 @@ function edges(format) {
 }
 
 function pairs(format) {
-    if (format.width === 8) {
-        return every(format).flatMap((a) => every(format).map((b) => [a, b]));
-    }
     const mask = (1n << BigInt(format.width)) - 1n;
     const next = xorshift(0x9e3779b97f4a7c15n);
     const drawn = Array.from({ length: 3000 }, () => [next() & mask, next() & mask]);
