@@ -36,6 +36,7 @@
     // binary64, the double, and the binary32 of the float row; x87's
     // extended format is taken with an unbounded exponent.
     const DOUBLE = formatOf({ name: 'binary64', precision: 53, exponent_bits: 11, has_infinity: true });
+    // Stryker disable next-line StringLiteral: the float row's format is never named.
     const FLOAT = formatOf({ name: 'binary32', precision: 24, exponent_bits: 8, has_infinity: true });
     const X87 = { precision: 64, emin: null, emax: null };
     const BIAS = 1023;
@@ -98,19 +99,15 @@
             m >>= 1n;
             e += 1;
         }
-        const largest = format.largest ?? (1n << BigInt(precision)) - 1n;
+        const { largest } = format;
         if (format.emax !== null && (bitLength(m) + e > format.emax + 1
             || (e === format.emax - (precision - 1) && m > largest))) {
-            if (direction === 'nearest' && format.saturates) {
-                return finite(sign, largest, format.emax - (precision - 1));
+            const largestNumber = finite(sign, largest, format.emax - (precision - 1));
+            if (direction === 'nearest') {
+                return format.saturates ? largestNumber
+                    : format.hasInfinity ? infinity(sign) : notANumber(sign, format.quietNan);
             }
-            if (direction === 'nearest' && format.hasInfinity === false) {
-                return notANumber(sign, format.quietNan);
-            }
-            if (direction === 'nearest' || (direction === 'up') === (sign === 0)) {
-                return infinity(sign);
-            }
-            return finite(sign, largest, format.emax - (precision - 1));
+            return (direction === 'up') === (sign === 0) ? infinity(sign) : largestNumber;
         }
         return finite(sign, m, e);
     }
@@ -134,7 +131,7 @@
         const special = biased === 2 ** format.exponentBits - 1 && (format.hasInfinity || fraction === fractionMask);
         return { sign: Number((bits >> BigInt(format.width - 1)) & 1n), biased, fraction, special };
     }
-    const doubleFields = (bits) => fieldsOf(bits, DOUBLE);
+    // Stryker disable next-line ArithmeticOperator: a NaN's rest is only encoded again with its sign, which a wider mask repeats.
     const magnitudeOf = (bits, format) => bits & ((1n << BigInt(format.width - 1)) - 1n);
 
     function decodeBits(bits, format = DOUBLE) {
@@ -216,6 +213,8 @@
         if (x === 0) {
             return sign + '0';
         }
+        // The search below gives a double the same text, one digit count after another.
+        // Stryker disable next-line ConditionalExpression,BlockStatement: as said above.
         if (format === DOUBLE) {
             return String(x);
         }
@@ -330,7 +329,7 @@
             const outOfRange = overflows || isZero(value);
             const exact = value.kind === 'finite' && (value.m << BigInt(Math.max(value.e, 0))) * den
                 === num << BigInt(Math.max(-value.e, 0));
-            const gives = value.kind === 'finite' ? exactDecimal(value) : signText + value.kind;
+            const gives = exactDecimal(value);
             return outOfRange ? { value, note: `Out of range for ${format.name}: it gives ${gives}.` }
                 : { value, note: exact ? undefined : `${format.name} has no such number: rounded to the nearest, ${gives}.` };
         }
@@ -347,6 +346,7 @@
     // is too large, only if the whole of n is that number; its low bits go
     // below the quiet bit (51 of them in a double). Otherwise the payload is 0.
     function nanPayload(sequence, format) {
+        // Stryker disable next-line ArithmeticOperator: the bits above the payload are the quiet NaN's ones already.
         const payloadMask = format.hasInfinity ? (1n << BigInt(format.fractionBits - 1)) - 1n : 0n;
         // Stryker disable next-line StringLiteral: no other text without a digit is a number either.
         const number = /^(?:0[xX]([0-9a-fA-F]+)|(0[0-7]*)|([1-9][0-9]*))$/.exec(sequence ?? '');
@@ -503,9 +503,11 @@
     function nextDouble(bits, direction, format = DOUBLE) {
         const x = decodeBits(bits, format);
         const up = direction === 1;
-        const largest = !format.hasInfinity && x.kind === 'finite' && x.m === format.largest
-            && x.e === format.emax - format.fractionBits;
-        if (x.kind === 'nan' || ((x.kind === 'inf' || largest) && (x.sign === 0) === up)) {
+        if (x.kind === 'nan') {
+            return bits;
+        }
+        const largest = !format.hasInfinity && x.m === format.largest && x.e === format.emax - format.fractionBits;
+        if ((x.kind === 'inf' || largest) && (x.sign === 0) === up) {
             return bits;
         }
         if (isZero(x)) {
@@ -550,7 +552,7 @@
         const end = lineEnd(format);
         // Stryker disable next-line StringLiteral: round() takes any direction but 'nearest' and 'up' for 'down'.
         const [below, above] = ['down', 'up'].map((direction) => {
-            const rounded = roundValue(exact, { ...format, saturates: false }, direction);
+            const rounded = roundValue(exact, format, direction);
             return rounded.kind === 'inf' ? { ...end, sign: rounded.sign } : rounded;
         });
         const gapExponent = Math.min(below.e, above.e);
@@ -564,10 +566,8 @@
         const stepExponent = gapExponent + bitLength(gap) - 1;
         const e = Math.min(exact.e, gapExponent);
         const offset = signed(exact, e) - signed(below, e);
-        // An overflow's infinity or NaN stands at the line's end.
-        const isEnd = (value) => value.m === end.m && value.e === end.e;
-        const chosen = (result.kind === 'finite' ? encodeValue(result, format) === encodeValue(below, format)
-            : isEnd(below)) ? 'below' : 'above';
+        // The line's end encodes as what an overflow gives: an infinity, or E4M3's NaN.
+        const chosen = encodeValue(result, format) === encodeValue(below, format) ? 'below' : 'above';
         return {
             below, above, chosen,
             stepsBelow: finite(0, offset, e - stepExponent),
@@ -712,6 +712,8 @@
     // beyond the format's numbers before any rounding.
     const beyondTheLine = (x, format) => {
         const end = lineEnd(format);
+        // At the larger exponent, a right shift drops x's bits below the end's last, which cannot carry x past it.
+        // Stryker disable next-line MethodExpression: as said above.
         const e = Math.min(x.e, end.e);
         return signed({ ...x, sign: 0 }, e) >= signed(end, e);
     };
@@ -799,7 +801,7 @@
 
     const arithmetic = {
         DOUBLE, FLOAT, X87, BIAS, formatOf, finite, infinity, notANumber, isZero, bitLength, round, roundValue,
-        doubleFields, fieldsOf, decodeDouble, encodeDouble, describeDouble, decodeBits, encodeValue, describeBits,
+        fieldsOf, decodeDouble, encodeDouble, describeDouble, decodeBits, encodeValue, describeBits,
         bitsOfNumber, numberOfBits, shortestText, shortestTextIn, operandText, exactProduct, exactDecimal, printfThreeDecimals, signed,
         parseReal, parseInteger, binary, hex64, hexBits, significand, multiplySteps, fraction, shortSteps, flip,
         nextDouble, nextInteger, realFacts, integerFacts, rowText, stickyFromTrailingZeros, lineEnd,

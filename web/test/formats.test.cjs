@@ -13,6 +13,7 @@ const assert = require('node:assert/strict');
 const { describe, test } = require('node:test');
 const {
     formatOf, realFacts, parseReal, shortestTextIn, operandText, hexBits, nextDouble, decodeBits, describeBits, exactDecimal,
+    encodeValue, lineEnd,
 } = require('../arithmetic.js');
 const routine = require('./routine.cjs');
 const { xorshift } = require('./drawn_bits.cjs');
@@ -53,6 +54,17 @@ describe('the product in every format, as the routine gives it', () => {
                     wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: ${hexBits(facts.resultBits, format)}, `
                         + `where the routine gives ${hexBits(facts.routine.bits, format)}`);
                 }
+                // The number line's chosen end is the result, or for an overflow the line's end.
+                const chosen = facts.line?.chosen ? facts.line[facts.line.chosen] : null;
+                if (chosen !== null && (facts.resultKind === 'NaN' || facts.result.kind === 'inf'
+                    ? chosen.m !== lineEnd(format).m || chosen.e !== lineEnd(format).e
+                    : encodeValue(chosen, format) !== facts.resultBits)) {
+                    wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: the line chooses the one `
+                        + `${facts.line.chosen}, ${exactDecimal(chosen)}`);
+                }
+                if (facts.x87 !== null || facts.float !== null) {
+                    wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: an x87 or float row, which only doubles have`);
+                }
                 const overflows = facts.flags.includes('overflow');
                 if (facts.special === null && overflows !== (facts.overflow !== 'none')) {
                     wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: overflow ${facts.overflow}, `
@@ -85,6 +97,7 @@ describe('text read into a narrower format', () => {
         const table = [
             ['21.2', binary16, '4d4d binary16 has no such number: rounded to the nearest, 21.203125.'],
             ['0.5', binary16, '3800'],
+            ['1e-7', binary16, '0002 binary16 has no such number: rounded to the nearest, 0.00000011920928955078125.'],
             ['65519.99', binary16, '7bff binary16 has no such number: rounded to the nearest, 65504.'],
             ['65520', binary16, '7c00 Out of range for binary16: it gives inf.'],
             ['-1e-9', binary16, '8000 Out of range for binary16: it gives -0.'],
@@ -99,6 +112,8 @@ describe('text read into a narrower format', () => {
     test('the next number stops at the largest one where there is no infinity', () => {
         assert.equal(exactDecimal(decodeBits(nextDouble(0x7en, 1, e4m3), e4m3)), '448');
         assert.equal(nextDouble(0x7bffn, 1, binary16), 0x7c00n);
+        // Below the top binade's largest significand, and below the top binade, the next one is there.
+        assert.deepEqual([0x76n, 0x78n, 0xfen].map((bits) => nextDouble(bits, 1, e4m3)), [0x77n, 0x79n, 0xfdn]);
         assert.equal(shortestTextIn(0x3555n, binary16), '0.3333');
     });
 });
