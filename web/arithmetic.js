@@ -131,7 +131,8 @@
         const special = biased === 2 ** format.exponentBits - 1 && (format.hasInfinity || fraction === fractionMask);
         return { sign: Number((bits >> BigInt(format.width - 1)) & 1n), biased, fraction, special };
     }
-    // Stryker disable next-line ArithmeticOperator: a NaN's rest is only encoded again with its sign, which a wider mask repeats.
+    // A NaN's rest is only encoded again with its sign, which a wider mask repeats.
+    // Stryker disable next-line ArithmeticOperator: as said above.
     const magnitudeOf = (bits, format) => bits & ((1n << BigInt(format.width - 1)) - 1n);
 
     function decodeBits(bits, format = DOUBLE) {
@@ -331,7 +332,8 @@
                 === num << BigInt(Math.max(-value.e, 0));
             const gives = exactDecimal(value);
             return outOfRange ? { value, note: `Out of range for ${format.name}: it gives ${gives}.` }
-                : { value, note: exact ? undefined : `${format.name} has no such number: rounded to the nearest, ${gives}.` };
+                : { value, note: exact ? undefined
+                    : `${format.name} has no such number: rounded to the nearest, ${gives}.` };
         }
         if (value.kind === 'inf') {
             return { value, note: `${OUT_OF_RANGE}${signText}inf.` };
@@ -423,9 +425,9 @@
     }
 
 
-    const hex64 = (bits) => bits.toString(16).padStart(16, '0');
     // A number's bits in hex, in as many digits as its format's width needs.
-    const hexBits = (bits, format = DOUBLE) => bits.toString(16).padStart(Math.ceil(format.width / 4), '0');
+    const hexBits = (bits, format = DOUBLE) => bits.toString(16).padStart(format.width / 4, '0');
+    const hex64 = (bits) => hexBits(bits, DOUBLE);
 
     // A finite number's significand as an integer, hidden bit included, and
     // its exponent: m * 2^(e - 52) for a double, whose significand has 53
@@ -577,12 +579,13 @@
         };
     }
 
-    // An operand's facts: its bits, sign, kind and e, and its value.
+    // An operand's facts: its bits, format, sign, kind and e, and its value.
     function operandFacts(bits, format) {
         const described = describeBits(bits, format);
         // The exponent that the routine unpacks, for a finite number other than zero.
         const exponent = ['normal', 'subnormal'].includes(described.kind) ? significand(bits, format).e : null;
-        return { bits, sign: fieldsOf(bits, format).sign, ...described, exponent, value: decodeBits(bits, format) };
+        return { bits, format, sign: fieldsOf(bits, format).sign, ...described, exponent,
+            value: decodeBits(bits, format) };
     }
 
     // Why a product is not a finite number, or null when it is one.
@@ -802,7 +805,8 @@
     const arithmetic = {
         DOUBLE, FLOAT, X87, BIAS, formatOf, finite, infinity, notANumber, isZero, bitLength, round, roundValue,
         fieldsOf, decodeDouble, encodeDouble, describeDouble, decodeBits, encodeValue, describeBits,
-        bitsOfNumber, numberOfBits, shortestText, shortestTextIn, operandText, exactProduct, exactDecimal, printfThreeDecimals, signed,
+        bitsOfNumber, numberOfBits, shortestText, shortestTextIn, operandText, exactProduct, exactDecimal,
+        printfThreeDecimals, signed,
         parseReal, parseInteger, binary, hex64, hexBits, significand, multiplySteps, fraction, shortSteps, flip,
         nextDouble, nextInteger, realFacts, integerFacts, rowText, stickyFromTrailingZeros, lineEnd,
     };

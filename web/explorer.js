@@ -46,10 +46,17 @@
     // learner chooses another, saturating or not.
     let format = DOUBLE;
 
+    // The format's fields, most significant first: their widths and names.
+    const fieldWidths = () => [[1, 'sign'], [format.exponentBits, 'exponent'], [format.fractionBits, 'fraction']];
+
+    // A number's bits cut into its fields, each with its name.
     const fieldRuns = (bits) => {
         const text = binary(bits, format.width);
-        const exponentEnd = 1 + format.exponentBits;
-        return [[text.slice(0, 1), 'sign'], [text.slice(1, exponentEnd), 'exponent'], [text.slice(exponentEnd), 'fraction']];
+        let start = 0;
+        return fieldWidths().map(([width, name]) => {
+            start += width;
+            return [text.slice(start - width, start), name];
+        });
     };
 
     // An operand's bits as buttons, most significant first, each of which
@@ -313,20 +320,18 @@
         const { exact, x87, steps } = facts;
 
         for (const [name, operand] of [['a', facts.a], ['b', facts.b]]) {
-            showBitButtons(`${name}-bits`, operand.bits, format.width, [[1, 'sign'], [format.exponentBits, 'exponent'],
-                [format.fractionBits, 'fraction']]);
+            showBitButtons(`${name}-bits`, operand.bits, format.width, fieldWidths());
             showDigits(`${name}-exact`, exactDecimal(operand.value));
             if (document.activeElement !== element(`${name}-hex`)) {
                 element(`${name}-hex`).value = hexBits(operand.bits, format);
             }
             show(`${name}-kind`, operand.kind);
             show(`${name}-exponent`, operand.exponent === null ? 'none' : String(operand.exponent));
-            show(`${name}-decoded`, decodedText(operand, format));
+            show(`${name}-decoded`, decodedText(operand));
         }
-        const unsaturated = { ...format, saturates: false };
         showDigits('real-exact', exactDecimal(exact));
-        showDigits('real-below', exactDecimal(roundValue(exact, unsaturated, 'down')));
-        showDigits('real-above', exactDecimal(roundValue(exact, unsaturated, 'up')));
+        showDigits('real-below', exactDecimal(roundValue(exact, format, 'down')));
+        showDigits('real-above', exactDecimal(roundValue(exact, format, 'up')));
         showDigits('real-product', exactDecimal(product));
         show('real-glance', shortestTextIn(productBits, format));
         const flags = facts.flags.length === 0 ? 'none' : facts.flags.join(' ');
@@ -335,10 +340,10 @@
         show('step-flags', flagsText(facts));
         showBits('product-bits', fieldRuns(productBits));
         show('product-hex', hexBits(productBits, format));
-        const result = { ...describeBits(productBits, format), bits: productBits };
+        const result = { ...describeBits(productBits, format), bits: productBits, format };
         show('product-kind', result.kind);
         show('product-exponent', result.e === null ? 'none' : String(result.e));
-        show('product-decoded', decodedText(result, format));
+        show('product-decoded', decodedText(result));
         showDigits('real-printf', printfThreeDecimals(product));
         showDigits('real-x87', x87 ? rowText(x87.value) : '');
         showDigits('x87-extended', x87 ? rowText(x87.extended) : '');

@@ -1,7 +1,8 @@
 // The page's view "Inside the multiplier": the product of the two reals'
-// significands, 53 x 53 for doubles and as many as the reals' format has, or of the integers' 32-bit patterns, 32 x 32, as a
-// circuit forms it, one stage at a time: the array of partial products,
-// Booth's rows, each level of Dadda's tree, and the final add. Each bit is a
+// significands, 53 x 53 for doubles and as many as the reals' format has,
+// or of the integers' 32-bit patterns, 32 x 32, as a circuit forms it, one
+// stage at a time: the array of partial products, Booth's rows, each level
+// of Dadda's tree, and the final add. Each bit is a
 // dot in its column, shaped by where it comes from; the cut with the guard,
 // round and sticky columns, or the boundary of the low 32 columns, are drawn
 // through the columns. The lesson's model of the multiplier, in the page's
@@ -148,7 +149,8 @@
             const current = product();
             // The reals' significands have as many bits as their format's precision.
             const precision = operands().facts?.format.precision ?? 53;
-            element('multiplier-real').querySelector('[data-term="square"]').textContent = `${precision} × ${precision}`;
+            element('multiplier-real').querySelector('[data-term="square"]').textContent =
+                `${precision} × ${precision}`;
             view.querySelectorAll('[data-product]').forEach((button) => {
                 button.setAttribute('aria-pressed', String(button.dataset.product === state.which));
             });

@@ -8,22 +8,21 @@
 (function () {
     const X87_SIGNIFICAND_BITS = 64;
 
-    // The words for a format's numbers and bounds, from its widths (the
-    // double's when a record has no format): what a number is called, its
-    // precision, smallest normal number, smallest step, largest number, the
-    // line's end past it, and what an overflow gives.
-    const DOUBLE = { name: 'binary64', precision: 53, exponentBits: 11, fractionBits: 52, bias: 1023, emin: -1022,
-        emax: 1023, hasInfinity: true, saturates: false, largest: (1n << 53n) - 1n, width: 64 };
-    function terms(format = DOUBLE) {
+    // The words for a format's numbers and bounds, from its widths (a
+    // record's `format`): what a number is called, its precision, smallest
+    // normal number, smallest step, largest number, the line's end past it,
+    // and what an overflow gives.
+    function terms(format) {
         const { name, precision, fractionBits, emin, emax, hasInfinity, saturates } = format;
         const noun = name === 'binary64' ? 'double' : `${name} number`;
         const ones = (format.largest & ((1n << BigInt(fractionBits)) - 1n)).toString(2);
         const significand = fractionBits > 10 ? '1.111…1' : `1.${ones}`;
         const end = hasInfinity ? `2^${emax + 1}` : String((format.largest + 1n) * 2n ** BigInt(emax - fractionBits));
         return {
-            noun, nouns: `${noun}s`, square: `${precision} × ${precision}`, article: /^[aeiou]/.test(noun) ? 'an' : 'a', precision, fractionBits, emin, bias: format.bias, end,
+            noun, nouns: `${noun}s`, article: /^[aeiou]/.test(noun) ? 'an' : 'a', square: `${precision} × ${precision}`,
+            precision, fractionBits, emin, bias: format.bias, end,
             smallestNormal: `the smallest normal ${noun}, 2^${emin}`, step: `2^${emin - fractionBits}`,
-            largest: `the largest ${noun}, ${significand} × 2^${emax}`,
+            largestValue: `${significand} × 2^${emax}`, largest: `the largest ${noun}, ${significand} × 2^${emax}`,
             returner: name === 'binary64' ? 'polsmos2' : 'soft_multiply_traced',
             overflowGives: saturates ? 'the largest number' : hasInfinity ? 'an infinity' : 'NaN',
             overflowKind: saturates ? 'normal' : hasInfinity ? 'infinity' : 'NaN',
@@ -41,7 +40,7 @@
         const overflow = format.hasInfinity
             ? (format.saturates ? ' Saturating, an overflow and an infinity times a number give the largest number ' +
                 'of the product\'s sign, not an infinity; a NaN stays a NaN.' : '')
-            : ` It has no infinities: its top exponent holds numbers too, up to ${words.largest.replace(/^.*, /, '')}, ` +
+            : ` It has no infinities: its top exponent holds numbers too, up to ${words.largestValue}, ` +
               'and only a significand of ones there is NaN. An overflow gives ' +
               `${format.saturates ? 'the largest number, saturating' : 'NaN, not saturating'}.`;
         const whose = {
@@ -88,10 +87,11 @@
         return slot(slots, 'direction', value, value);
     }
 
-    // An operand's or the result's fields in words: sign, exponent as the
-    // bias plus e, and the significand as 1.f or 0.f; a NaN's quiet bit and
-    // payload.
-    function decodedText(operand, format = DOUBLE) {
+    // An operand's or the result's fields in words, in its `format`: sign,
+    // exponent as the bias plus e, and the significand as 1.f or 0.f; a NaN's
+    // quiet bit and payload.
+    function decodedText(operand) {
+        const { format } = operand;
         const text = operand.bits.toString(2).padStart(format.width, '0');
         const [sign, exponent, fraction] = [text.slice(0, 1), text.slice(1, 1 + format.exponentBits),
             text.slice(1 + format.exponentBits)];
@@ -138,7 +138,7 @@
         }
         if (facts.special === 'infinite operand') {
             return 'An infinity times a number other than zero is an infinity of the product\'s sign: the routine ' +
-                (facts.format?.saturates ? `gives, as saturating ${facts.format.name} does, its largest number of ` +
+                (facts.format.saturates ? `gives, as saturating ${facts.format.name} does, its largest number of ` +
                     'that sign in its place.' : 'returns it.');
         }
         if (facts.a.kind === 'zero' || facts.b.kind === 'zero') {
@@ -320,11 +320,12 @@
     // that `facts.machine` names, { name, rules }, by its rules.
     function flagCause(flag, facts) {
         const when = facts.machine?.rules.tininess === 'before_rounding' ? 'before' : 'after';
+        const { precision, end, noun } = terms(facts.format);
         return {
             invalid: facts.special === 'infinity times zero' ? 'infinity times zero has no value'
                 : 'a signalling NaN operand',
-            overflow: `the product's magnitude, rounded to ${terms(facts.format).precision} bits, is ` +
-                `${terms(facts.format).end} or more, beyond the largest ${terms(facts.format).noun}`,
+            overflow: `the product's magnitude, rounded to ${precision} bits, is ${end} or more, beyond the ` +
+                `largest ${noun}`,
             underflow: `the product is tiny ${when} rounding and inexact`,
             inexact: 'the result is not the exact product',
         }[flag];
@@ -339,10 +340,11 @@
         }
         const [when, tiny] = machine?.rules.tininess === 'before_rounding' ? ['before', facts.belowNormal]
             : ['after', facts.tinyAfterRounding];
+        const { precision, end } = terms(facts.format);
         return {
             invalid: 'no operand is a signalling NaN, and the product is not infinity times zero',
-            overflow: facts.special === null ? `the product's magnitude, rounded to ${terms(facts.format).precision} ` +
-                `bits, stays below ${terms(facts.format).end}`
+            overflow: facts.special === null
+                ? `the product's magnitude, rounded to ${precision} bits, stays below ${end}`
                 : 'an infinity or a NaN that comes in is no overflow',
             underflow: tiny ? `the product is tiny ${when} rounding, but exact`
                 : `the product is not tiny ${when} rounding`,
@@ -357,7 +359,7 @@
             const why = {
                 'NaN operand': 'a quiet NaN operand gives a NaN quietly',
                 'infinite operand': 'an infinity times a number other than zero is exactly an infinity' +
-                    (facts.format?.saturates ? ', and saturating gives the largest number in its place with none' : ''),
+                    (facts.format.saturates ? ', and saturating gives the largest number in its place with none' : ''),
             }[facts.special] ?? 'the result is the exact product';
             return `${slot(slots, 'flag', { name: 'any', raised: false }, 'No exception is raised')}: ${why}.`;
         }
@@ -430,7 +432,7 @@
                 x87Sentence(facts, slots);
         }
         if (facts.special === 'infinite operand') {
-            const saturated = facts.format?.saturates ? `, which saturating ${facts.format.name} gives as its ` +
+            const saturated = facts.format.saturates ? `, which saturating ${facts.format.name} gives as its ` +
                 'largest number' : '';
             return `An infinite operand gives an infinite product${saturated}: there is nothing to round.` +
                 x87Sentence(facts, slots);
@@ -472,7 +474,7 @@
         if (facts.line.chosen === null) {
             return { below: 'returned', above: '' };
         }
-        const format = facts.format ?? DOUBLE;
+        const { format } = facts;
         const words = terms(format);
         // The end is a step past the largest number, at its exponent, which is never below 0.
         const atEnd = (value) => value.e >= 0
@@ -490,7 +492,7 @@
     // module gives them (routine.js).
     function machineDifferences(name, rules, facts, answer, x86) {
         const machine = name.replace(/^linux-/, '');
-        const hex = (bits) => bits.toString(16).padStart(Math.ceil((facts.format ?? DOUBLE).width / 4), '0');
+        const hex = (bits) => bits.toString(16).padStart(facts.format.width / 4, '0');
         const nans = [facts.a, facts.b].filter((operand) => operand.kind === 'NaN');
         const sentences = [];
         if (answer.bits !== x86.bits) {

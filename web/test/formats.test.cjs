@@ -12,8 +12,8 @@
 const assert = require('node:assert/strict');
 const { describe, test } = require('node:test');
 const {
-    formatOf, realFacts, parseReal, shortestTextIn, operandText, hexBits, nextDouble, decodeBits, describeBits, exactDecimal,
-    encodeValue, lineEnd,
+    formatOf, realFacts, parseReal, shortestTextIn, operandText, hexBits, nextDouble, decodeBits, describeBits,
+    exactDecimal, encodeValue, lineEnd,
 } = require('../arithmetic.js');
 const routine = require('./routine.cjs');
 const { xorshift } = require('./drawn_bits.cjs');
@@ -24,14 +24,16 @@ const modes = narrow.flatMap((described) => [formatOf(described),
 const modeName = (format) => format.name + (format.saturates ? ', saturating' : '');
 const every = (format) => Array.from({ length: 2 ** format.width }, (_, bits) => BigInt(bits));
 
-// A format's edges: zeros, the smallest subnormal and normal numbers, one,
-// the largest number, infinity and NaNs, each with either sign.
+// A format's edges: zeros, the smallest subnormal and normal numbers, one
+// and the number after it, the largest number, infinity, quiet NaNs and a
+// signalling one (its quiet bit cleared, the bit below it set), each with
+// either sign.
 function edges(format) {
-    const positive = [0n, 1n, 1n << BigInt(format.fractionBits), BigInt(format.bias) << BigInt(format.fractionBits),
-        (BigInt(format.bias) << BigInt(format.fractionBits)) | 1n,
+    const one = BigInt(format.bias) << BigInt(format.fractionBits);
+    const quietBit = 1n << BigInt(format.fractionBits - 1);
+    const positive = [0n, 1n, 1n << BigInt(format.fractionBits), one, one | 1n,
         parseReal('1e30', { ...format, saturates: true }).bits, format.quietNan, format.quietNan | 1n,
-        ...(format.hasInfinity ? [parseReal('inf', format).bits, format.quietNan ^ (3n << BigInt(format.fractionBits
-            - 2))] : [])];
+        ...(format.hasInfinity ? [parseReal('inf', format).bits, (format.quietNan ^ quietBit) | (quietBit >> 1n)] : [])];
     return positive.flatMap((bits) => [bits, bits | (1n << BigInt(format.width - 1))]);
 }
 
@@ -39,7 +41,8 @@ function pairs(format) {
     const mask = (1n << BigInt(format.width)) - 1n;
     const next = xorshift(0x9e3779b97f4a7c15n);
     const drawn = Array.from({ length: 3000 }, () => [next() & mask, next() & mask]);
-    return edges(format).flatMap((a) => edges(format).map((b) => [a, b])).concat(drawn);
+    const edge = edges(format);
+    return edge.flatMap((a) => edge.map((b) => [a, b])).concat(drawn);
 }
 
 describe('the product in every format, as the routine gives it', () => {
@@ -63,7 +66,8 @@ describe('the product in every format, as the routine gives it', () => {
                         + `${facts.line.chosen}, ${exactDecimal(chosen)}`);
                 }
                 if (facts.x87 !== null || facts.float !== null) {
-                    wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: an x87 or float row, which only doubles have`);
+                    wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: an x87 or float row, which only `
+                        + 'doubles have');
                 }
                 const overflows = facts.flags.includes('overflow');
                 if (facts.special === null && overflows !== (facts.overflow !== 'none')) {
