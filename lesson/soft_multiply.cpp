@@ -200,13 +200,10 @@ std::uint64_t invalid_nan(std::uint64_t first, std::uint64_t second, const Float
 // infinity.
 std::uint64_t overflowed(const FloatFormat& format)
 {
-    const Fields fields = fields_of(format);
     if (format.saturates) {
-        const int largest_field = format.largest_exponent() + format.bias();
-        return (static_cast<std::uint64_t>(largest_field) << (format.precision - 1)) |
-               (format.largest_significand() & fields.fraction_mask);
+        return format.largest_bits();
     }
-    return format.has_infinity ? fields.infinity : fields.magnitude_mask;
+    return format.has_infinity ? format.top_exponent_field() : format.quiet_nan_bits();
 }
 
 // Tiny by the rules, for a product normalised to 2^exponent whose 64 bits,
@@ -259,6 +256,26 @@ constexpr bool bit_set(const Wide& value, int bit)
 bool is_special_operand(std::uint64_t bits, const FloatFormat& format)
 {
     return (bits & fields_of(format).magnitude_mask) == 0 || is_infinity(bits, format) || is_nan(bits, format);
+}
+
+bool is_nan_in(std::uint64_t bits, const FloatFormat& format)
+{
+    return is_nan(bits, format);
+}
+
+bool is_infinity_in(std::uint64_t bits, const FloatFormat& format)
+{
+    return is_infinity(bits, format);
+}
+
+int unpacked_exponent(std::uint64_t bits, const FloatFormat& format)
+{
+    return unpacked(bits, format).exponent;
+}
+
+std::uint64_t converted_nan(std::uint64_t bits, const FloatFormat& format, const MachineRules& rules)
+{
+    return narrowed_nan(quieted(bits, rules), format);
 }
 
 bool is_signalling_nan(std::uint64_t bits, const FloatFormat& format, const MachineRules& rules)
@@ -320,6 +337,7 @@ std::uint64_t soft_multiply_traced(std::uint64_t first, std::uint64_t second, co
     // cut, the last one sticky.
     std::uint64_t bits = top_64_bits(product, 2 * precision - 1);
     trace.cut = bits;
+    trace.cut_exponent = exponent;
 
     // Step: Below the range.
     // Tiny as the rules say: after rounding on x86-64, before it on ARM.

@@ -31,6 +31,9 @@ struct FloatFormat {
     int precision;     // the significand's bits, the hidden one included: 53 for binary64
     int exponent_bits; // 11 for binary64
     bool has_infinity = true;
+    // Whether the format offers a saturating mode, and whether a product
+    // takes it: the OCP 8-bit formats offer one; IEEE 754's do not.
+    bool has_saturating_mode = false;
     bool saturates = false;
 
     [[nodiscard]] constexpr int width() const { return exponent_bits + precision; }
@@ -45,15 +48,41 @@ struct FloatFormat {
     }
     // The hex digits of a value's bits: 16 for binary64, 2 for the 8-bit ones.
     [[nodiscard]] constexpr int hex_digits() const { return (width() + 3) / 4; }
+    // The smallest subnormal number is 2^smallest_subnormal_exponent(): -1074 for binary64.
+    [[nodiscard]] constexpr int smallest_subnormal_exponent() const
+    {
+        return smallest_normal_exponent() - (precision - 1);
+    }
+    // The exponent field of infinity and the NaNs, all ones, in place.
+    [[nodiscard]] constexpr std::uint64_t top_exponent_field() const
+    {
+        return ((std::uint64_t{1} << exponent_bits) - 1) << (precision - 1);
+    }
+    // The bits of the largest finite number, positive.
+    [[nodiscard]] constexpr std::uint64_t largest_bits() const
+    {
+        const std::uint64_t field = static_cast<std::uint64_t>(largest_exponent() + bias()) << (precision - 1);
+        return field | (largest_significand() & ((std::uint64_t{1} << (precision - 1)) - 1));
+    }
+    // The bits of the positive quiet NaN with no payload: the top exponent
+    // field and the fraction's top bit, or E4M3's S.1111.111.
+    [[nodiscard]] constexpr std::uint64_t quiet_nan_bits() const
+    {
+        return has_infinity ? top_exponent_field() | (std::uint64_t{1} << (precision - 2))
+                            : top_exponent_field() | ((std::uint64_t{1} << (precision - 1)) - 1);
+    }
 };
 
+// One line a format, so that each reads as one entry of the list.
+// clang-format off
 inline constexpr FloatFormat binary64{.name = "binary64", .precision = 53, .exponent_bits = 11};
 inline constexpr FloatFormat binary32{.name = "binary32", .precision = 24, .exponent_bits = 8};
 inline constexpr FloatFormat binary16{.name = "binary16", .precision = 11, .exponent_bits = 5};
 // binary32's exponent with a significand of 8 bits: binary32 cut short.
 inline constexpr FloatFormat bfloat16{.name = "bfloat16", .precision = 8, .exponent_bits = 8};
-inline constexpr FloatFormat e5m2{.name = "e5m2", .precision = 3, .exponent_bits = 5};
-inline constexpr FloatFormat e4m3{.name = "e4m3", .precision = 4, .exponent_bits = 4, .has_infinity = false};
+inline constexpr FloatFormat e5m2{.name = "e5m2", .precision = 3, .exponent_bits = 5, .has_saturating_mode = true};
+inline constexpr FloatFormat e4m3{.name = "e4m3", .precision = 4, .exponent_bits = 4, .has_infinity = false, .has_saturating_mode = true};
+// clang-format on
 
 // Whether a product rounded to `kept` x 2^exponent, `kept` normalised to
 // the format's precision, is past the format's largest number: E4M3's,
@@ -87,6 +116,7 @@ struct SoftTrace {
     Wide normalised{};                 // Normalise: the leading 1 at bit 2p - 1
     int normalised_exponent = 0;       // Normalise
     std::uint64_t cut = 0;             // Cut: 64 bits, the last one sticky
+    int cut_exponent = 0;              // Cut: one more where x87's rounding to 64 bits carries
     bool tiny = false;                 // Below the range: tiny, by the rules
     std::uint64_t bits = 0;            // Below the range
     int exponent = 0;                  // Below the range
@@ -164,6 +194,20 @@ inline constexpr MachineRules x86_64_rules{};
 // Whether `bits` are a zero, an infinity or a NaN of the format: an operand
 // that the step "Special operands" settles the product for.
 bool is_special_operand(std::uint64_t bits, const FloatFormat& format);
+
+// Whether `bits` are a NaN, or an infinity, of the format.
+bool is_nan_in(std::uint64_t bits, const FloatFormat& format);
+bool is_infinity_in(std::uint64_t bits, const FloatFormat& format);
+
+// The exponent of a finite number other than zero as the routine unpacks
+// it, a subnormal one's first 1 moved up to the hidden bit: the number is
+// 1.f x 2^exponent.
+int unpacked_exponent(std::uint64_t bits, const FloatFormat& format);
+
+// A NaN of binary64 converted to `format` as the machine converts it:
+// quieted by its rules, its fraction cut to the format's top fraction bits,
+// or E4M3's one NaN of its sign.
+std::uint64_t converted_nan(std::uint64_t bits, const FloatFormat& format, const MachineRules& rules);
 
 // Whether `bits` are a NaN of the format that signals under the rules, by
 // its fraction's top bit, bit 51 in binary64. E4M3's one NaN never signals.

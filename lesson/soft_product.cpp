@@ -13,10 +13,14 @@
 // format of soft_multiply.hpp, binary16 or e4m3 say, each in as many hex
 // digits as its bits need, and the products come out in it; --saturate
 // makes an 8-bit format's overflow give its largest number. The options may
-// come in any order.
+// come in any order. With --list formats or --list machines, it prints the
+// formats or the machines' rules, one a line, as key=value fields: what the
+// tests of the other languages read, so that each format and each machine
+// is written once, here in C++.
 //
 // usage: soft_product [--trace] FIRST SECOND
 //        soft_product --hex [--flags | --trace] [--machine NAME] [--format NAME [--saturate]]
+//        soft_product --list formats|machines
 
 #include "multiply.hpp"
 #include "read_double.hpp"
@@ -39,7 +43,8 @@ namespace {
 
 constexpr const char* usage =
     "usage: soft_product [--trace] FIRST SECOND\n"
-    "       soft_product --hex [--flags | --trace] [--machine NAME] [--format NAME [--saturate]]\n";
+    "       soft_product --hex [--flags | --trace] [--machine NAME] [--format NAME [--saturate]]\n"
+    "       soft_product --list formats|machines\n";
 
 unsigned long long bits_of(double value)
 {
@@ -80,6 +85,34 @@ void print_trace(double first, double second)
     }
     show("soft_polsmos2", product);
     std::printf("exceptions    %s\n", exception_names(trace.raised, ' ').c_str());
+}
+
+void print_fields(const std::vector<ListedField>& fields)
+{
+    std::string line;
+    for (const ListedField& field : fields) {
+        line.append(line.empty() ? "" : " ").append(field.key).append("=").append(field.value);
+    }
+    std::printf("%s\n", line.c_str());
+}
+
+// Every format, or every machine's rules, one a line; false for a list that
+// has no such name.
+bool print_list(std::string_view name)
+{
+    if (name == "formats") {
+        for (const FloatFormat& format : every_format()) {
+            print_fields(format_fields(format));
+        }
+        return true;
+    }
+    if (name == "machines") {
+        for (const NamedRules& named : every_machine_rules()) {
+            print_fields(rules_fields(named));
+        }
+        return true;
+    }
+    return false;
 }
 
 enum class HexOutput { product, flags, trace };
@@ -226,6 +259,14 @@ std::optional<Options> options_of(std::span<char*> arguments)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string_view(argv[1]) == "--list") {
+        if (!print_list(argv[2])) {
+            std::fprintf(stderr, "soft_product: --list: no list named '%s': the names are formats, machines\n",
+                         argv[2]);
+            return 2;
+        }
+        return 0;
+    }
     const std::optional<Options> options = options_of(std::span(argv, static_cast<std::size_t>(argc)));
     if (!options) {
         std::fprintf(stderr, "%s", usage);
@@ -238,9 +279,15 @@ int main(int argc, char** argv)
             return 2;
         }
         FloatFormat format = *named_format;
-        if (options->saturate && format.width() != 8) {
-            std::fprintf(stderr, "soft_product: --saturate is for the 8-bit formats, e4m3 and e5m2, not %s\n",
-                         format.name);
+        if (options->saturate && !format.has_saturating_mode) {
+            std::string names;
+            for (const FloatFormat& known : every_format()) {
+                if (known.has_saturating_mode) {
+                    names.append(names.empty() ? "" : ", ").append(known.name);
+                }
+            }
+            std::fprintf(stderr, "soft_product: --saturate is for the formats with a saturating mode, %s, not %s\n",
+                         names.c_str(), format.name);
             return 2;
         }
         format.saturates = options->saturate;

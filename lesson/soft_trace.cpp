@@ -31,7 +31,95 @@ std::string decimal(int value)
     return {digits.data(), end};
 }
 
+std::string_view tininess_name(Tininess tininess)
+{
+    return tininess == Tininess::after_rounding ? "after_rounding" : "before_rounding";
+}
+
+std::string_view nan_choice_name(NanChoice choice)
+{
+    switch (choice) {
+    case NanChoice::signalling_first:
+        return "signalling_first";
+    case NanChoice::quiet_first_then_larger_fraction:
+        return "quiet_first_then_larger_fraction";
+    case NanChoice::larger_quieted_fraction:
+        return "larger_quieted_fraction";
+    case NanChoice::first:
+        break;
+    }
+    return "first";
+}
+
+std::string_view invalid_sign_name(InvalidSign sign)
+{
+    return sign == InvalidSign::infinity ? "infinity" : "default_nan";
+}
+
+std::string boolean_text(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// The significand of a number 1.f x 2^e as 1.f in binary, p bits.
+std::string binary_significand(std::uint64_t significand, int precision)
+{
+    std::string text = "1.";
+    for (int bit = precision - 2; bit >= 0; --bit) {
+        text += ((significand >> bit) & 1) != 0 ? '1' : '0';
+    }
+    return text;
+}
+
 } // namespace
+
+std::vector<ListedField> format_fields(const FloatFormat& format)
+{
+    using Kind = ListedField::Kind;
+    const int digits = format.hex_digits();
+    return {
+        {"name", format.name, Kind::text},
+        {"width", decimal(format.width()), Kind::number},
+        {"precision", decimal(format.precision), Kind::number},
+        {"exponent_bits", decimal(format.exponent_bits), Kind::number},
+        {"bias", decimal(format.bias()), Kind::number},
+        {"emin", decimal(format.smallest_normal_exponent()), Kind::number},
+        {"emax", decimal(format.largest_exponent()), Kind::number},
+        {"smallest_subnormal_exponent", decimal(format.smallest_subnormal_exponent()), Kind::number},
+        {"hex_digits", decimal(digits), Kind::number},
+        {"has_infinity", boolean_text(format.has_infinity), Kind::boolean},
+        {"has_saturating_mode", boolean_text(format.has_saturating_mode), Kind::boolean},
+        {"saturates", boolean_text(format.saturates), Kind::boolean},
+        {"largest", hex_text(format.largest_bits(), digits), Kind::text},
+        {"largest_significand", binary_significand(format.largest_significand(), format.precision), Kind::text},
+        {"infinity", format.has_infinity ? hex_text(format.top_exponent_field(), digits) : "none", Kind::text},
+        {"nan", hex_text(format.quiet_nan_bits(), digits), Kind::text},
+    };
+}
+
+std::vector<ListedField> rules_fields(const NamedRules& named)
+{
+    using Kind = ListedField::Kind;
+    const MachineRules& rules = named.rules;
+    std::string can_raise;
+    for (const std::string_view name : raised_exceptions(rules.can_raise)) {
+        can_raise.append(can_raise.empty() ? "" : ",").append(name);
+    }
+    return {
+        {"name", named.name, Kind::text},
+        {"tininess", std::string(tininess_name(rules.tininess)), Kind::text},
+        {"default_nan", hex_text(rules.default_nan, 16), Kind::text},
+        {"invalid_sign", std::string(invalid_sign_name(rules.invalid_sign)), Kind::text},
+        {"every_nan_is_default", boolean_text(rules.every_nan_is_default), Kind::boolean},
+        {"nan_choice", std::string(nan_choice_name(rules.nan_choice)), Kind::text},
+        {"signalling_when_bit_51_is_set", boolean_text(rules.signalling_when_bit_51_is_set), Kind::boolean},
+        {"quieting_clears", hex_text(rules.quieting_clears, 16), Kind::text},
+        {"quieting_sets", hex_text(rules.quieting_sets, 16), Kind::text},
+        {"reports_exceptions", boolean_text(rules.reports_exceptions), Kind::boolean},
+        {"can_raise", can_raise, Kind::names},
+        {"rounds_to_64_bits_first", boolean_text(rules.rounds_to_64_bits_first), Kind::boolean},
+    };
+}
 
 std::string hex_text(std::uint64_t value, int digits)
 {

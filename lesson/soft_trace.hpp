@@ -43,6 +43,24 @@ std::vector<std::string_view> raised_exceptions(const Exceptions& raised);
 // `separator` but the first, or "none".
 std::string exception_names(const Exceptions& raised, char separator);
 
+// One field of a format or of a machine's rules, as soft_product --list
+// prints it and the page's module gives it: a name, a number, true or
+// false, bits in hex, or a list of names.
+struct ListedField {
+    enum class Kind { text, number, boolean, names };
+    std::string_view key;
+    std::string value; // a list of names, comma-separated
+    Kind kind;
+};
+
+// A format's fields: its widths, the bias and range that follow from them,
+// which specials it has, whether it offers a saturating mode, and the bits
+// of its largest number, its infinity and its quiet NaN.
+std::vector<ListedField> format_fields(const FloatFormat& format);
+
+// A machine's rules, field by field, by the names of MachineRules.
+std::vector<ListedField> rules_fields(const NamedRules& named);
+
 // One product as soft_product --hex --trace writes it: step-key.variable=value
 // for each variable of each step reached, then result= and flags=, the
 // flags "-" for a machine that reports no exception.

@@ -208,7 +208,8 @@ class SoftProductTest(unittest.TestCase):
 
     def test_refuses_what_it_cannot_read(self):
         usage = ("usage: soft_product [--trace] FIRST SECOND\n"
-                 "       soft_product --hex [--flags | --trace] [--machine NAME] [--format NAME [--saturate]]\n")
+                 "       soft_product --hex [--flags | --trace] [--machine NAME] [--format NAME [--saturate]]\n"
+                 "       soft_product --list formats|machines\n")
         cases = [
             (["abc", "1"], "soft_product: not a number: abc\n"),
             (["1", "2x"], "soft_product: not a number: 2x\n"),
@@ -229,9 +230,11 @@ class SoftProductTest(unittest.TestCase):
             (["--hex", "--format"], usage),
             (["--hex", "--format", "e4m3", "--format", "e4m3"], usage),
             (["--hex", "--format", "binary16", "--saturate"],
-             "soft_product: --saturate is for the 8-bit formats, e4m3 and e5m2, not binary16\n"),
+             "soft_product: --saturate is for the formats with a saturating mode, e4m3, e5m2, not binary16\n"),
             (["--hex", "--saturate"],
-             "soft_product: --saturate is for the 8-bit formats, e4m3 and e5m2, not binary64\n"),
+             "soft_product: --saturate is for the formats with a saturating mode, e4m3, e5m2, not binary64\n"),
+            (["--list"], usage),
+            (["--list", "targets"], "soft_product: --list: no list named 'targets': the names are formats, machines\n"),
             (["--hex", "--format", "binary8"],
              "soft_product: no format named 'binary8': the names are binary16, bfloat16, binary32, binary64, e4m3, "
              "e5m2\n"),
@@ -240,6 +243,55 @@ class SoftProductTest(unittest.TestCase):
             with self.subTest(arguments=arguments):
                 result = run(*arguments)
                 self.assertEqual((result.returncode, result.stdout, result.stderr), (2, "", message))
+
+    def test_lists_each_format_with_what_follows_from_its_widths(self):
+        """Each format's derived fields, worked out here from its precision
+        and exponent width as IEEE 754 and the OCP 8-bit formats define
+        them: a format without infinities keeps its top exponent for
+        numbers, and only its all-ones significand for its NaN."""
+        listed = run("--list", "formats")
+        self.assertEqual((listed.returncode, listed.stderr), (0, ""))
+        formats = [dict(field.split("=", 1) for field in line.split()) for line in listed.stdout.splitlines()]
+        self.assertEqual([f["name"] for f in formats], ["binary16", "bfloat16", "binary32", "binary64", "e4m3", "e5m2"])
+        for fields in formats:
+            with self.subTest(format=fields["name"]):
+                p, k = int(fields["precision"]), int(fields["exponent_bits"])
+                infinity = fields["has_infinity"] == "true"
+                bias = 2 ** (k - 1) - 1
+                emax = bias if infinity else bias + 1
+                largest_significand = Fraction(2) - Fraction(1, 2 ** (p - 1 if infinity else p - 2))
+                digits = int(fields["hex_digits"])
+                largest_bits = int(fields["largest"], 16)
+                fraction = largest_bits & ((1 << (p - 1)) - 1)
+                self.assertEqual(int(fields["width"]), 1 + k + p - 1)
+                self.assertEqual((int(fields["bias"]), int(fields["emin"]), int(fields["emax"])),
+                                 (bias, 1 - bias, emax))
+                self.assertEqual(int(fields["smallest_subnormal_exponent"]), 1 - bias - (p - 1))
+                self.assertEqual(digits, -(-(k + p) // 4))
+                self.assertEqual((largest_bits >> (p - 1), 1 + Fraction(fraction, 2 ** (p - 1))),
+                                 (emax + bias, largest_significand))
+                self.assertEqual(fields["largest_significand"],
+                                 "1." + format(fraction, f"0{p - 1}b"))
+                top = ((1 << k) - 1) << (p - 1)
+                self.assertEqual(fields["infinity"], f"{top:0{digits}x}" if infinity else "none")
+                nan = top | (1 << (p - 2)) if infinity else top | ((1 << (p - 1)) - 1)
+                self.assertEqual(fields["nan"], f"{nan:0{digits}x}")
+                self.assertEqual(fields["has_saturating_mode"], "true" if k + p == 8 else "false")
+        largest = {f["name"]: Fraction(int("1" + f["largest_significand"][2:], 2), 2 ** (int(f["precision"]) - 1))
+                   * 2 ** int(f["emax"]) for f in formats}
+        self.assertEqual((largest["binary16"], largest["e4m3"], largest["e5m2"]), (65504, 448, 57344))
+
+    def test_lists_each_machine_by_its_target_name(self):
+        listed = run("--list", "machines")
+        self.assertEqual((listed.returncode, listed.stderr), (0, ""))
+        machines = {line.split()[0].removeprefix("name="): dict(field.split("=", 1) for field in line.split())
+                    for line in listed.stdout.splitlines()}
+        self.assertEqual(list(machines)[0], "linux-amd64")
+        self.assertIn("x87", machines)
+        self.assertEqual(machines["linux-arm64"]["tininess"], "before_rounding")
+        self.assertEqual(machines["linux-amd64"]["tininess"], "after_rounding")
+        self.assertEqual(machines["wasm32-wasi"]["reports_exceptions"], "false")
+        self.assertEqual(machines["linux-amd64"]["can_raise"], "invalid,overflow,underflow,inexact")
 
     def test_takes_its_options_in_any_order(self):
         stdin = "".join(f"{first:016x} {second:016x}\n" for first, second in HEX_CASES)
