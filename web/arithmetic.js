@@ -13,36 +13,31 @@
 'use strict';
 
 (function () {
-    // A format the routine multiplies in, as the module describes it (its
-    // name, precision with the hidden bit, exponent bits, and whether it has
-    // infinities), with what follows from those: its width, bias, smallest
-    // and largest exponent of a normal number, largest significand, and the
-    // bits of its quiet NaN. A format without infinities (E4M3) keeps its top
-    // exponent for numbers, all but the significand of ones, its NaN; an
-    // 8-bit format may saturate, giving its largest number for an overflow.
-    function formatOf({ name, precision, exponent_bits: exponentBits, has_infinity: hasInfinity }, saturates = false) {
+    // A format as the module's `formats` export gives it (soft_product
+    // --list formats prints the same fields), in the names the page uses:
+    // its widths, bias, exponent range, hex digits, whether it has
+    // infinities and a saturating mode (taken where `saturates`), its largest
+    // significand, hidden bit included, and the bits of its quiet NaN.
+    function formatOf(fields, saturates = false) {
+        const { name, precision, exponent_bits: exponentBits, has_infinity: hasInfinity, bias, emin, emax, width,
+            hex_digits: hexDigits, has_saturating_mode: hasSaturatingMode, largest, nan } = fields;
         const fractionBits = precision - 1;
-        const bias = 2 ** (exponentBits - 1) - 1;
-        const ones = (count) => (1n << BigInt(count)) - 1n;
+        const hidden = 1n << BigInt(fractionBits);
         return {
-            name, precision, exponentBits, hasInfinity, saturates, fractionBits, bias,
-            width: 1 + exponentBits + fractionBits, emin: 1 - bias, emax: hasInfinity ? bias : bias + 1,
-            largest: hasInfinity ? ones(precision) : ones(precision) - 1n,
-            quietNan: hasInfinity ? (ones(exponentBits) << BigInt(fractionBits)) | (1n << BigInt(fractionBits - 1))
-                : ones(exponentBits + fractionBits),
+            name, precision, exponentBits, hasInfinity, hasSaturatingMode, saturates: saturates && hasSaturatingMode,
+            fractionBits, bias, width, emin, emax, hexDigits,
+            largest: hidden | (BigInt('0x' + largest) & (hidden - 1n)), quietNan: BigInt('0x' + nan),
         };
     }
 
-    // binary64, the double, and the binary32 of the float row; x87's
-    // extended format is taken with an unbounded exponent.
-    const DOUBLE = formatOf({ name: 'binary64', precision: 53, exponent_bits: 11, has_infinity: true });
-    // Stryker disable next-line StringLiteral: the float row's format is never named.
-    const FLOAT = formatOf({ name: 'binary32', precision: 24, exponent_bits: 8, has_infinity: true });
-    const X87 = { precision: 64, emin: null, emax: null };
+    // binary64, the double, which the page reads and writes before the
+    // module is loaded: its fields as the module gives them, which
+    // web.formats holds it to.
+    const DOUBLE = formatOf({ name: 'binary64', width: 64, precision: 53, exponent_bits: 11, bias: 1023,
+        emin: -1022, emax: 1023, hex_digits: 16, has_infinity: true, has_saturating_mode: false,
+        largest: '7fefffffffffffff', nan: '7ff8000000000000' });
     const BIAS = 1023;
-    // A double's bits below the sign; the quiet NaN that a NaN operation
-    // gives; and the payload, the bits below a NaN's quiet bit.
-    const MAGNITUDE = (1n << 63n) - 1n;
+    // The quiet NaN that a NaN operation gives.
     const QUIET_NAN = 0x7ff8000000000000n;
 
     const INT32_MIN = -(2n ** 31n);
@@ -426,7 +421,7 @@
 
 
     // A number's bits in hex, in as many digits as its format's width needs.
-    const hexBits = (bits, format = DOUBLE) => bits.toString(16).padStart(format.width / 4, '0');
+    const hexBits = (bits, format = DOUBLE) => bits.toString(16).padStart(format.hexDigits, '0');
     const hex64 = (bits) => hexBits(bits, DOUBLE);
 
     // A finite number's significand as an integer, hidden bit included, and
@@ -476,14 +471,6 @@
         };
     }
 
-    // Where a value lies between the two ends of the number line, from 0 to
-    // 1, with six decimals: an exact fraction, rounded down.
-    function fraction(x, low, high) {
-        const e = Math.min(x.e, low.e, high.e);
-        const millionths = (signed(x, e) - signed(low, e)) * 1000000n / (signed(high, e) - signed(low, e));
-        return Number(millionths) / 1000000;
-    }
-
     // A distance in steps, short: the exact decimal if it has five decimals
     // or fewer, else rounded to four, halves up.
     function shortSteps(x) {
@@ -519,265 +506,170 @@
     }
     const nextInteger = (value, direction) => BigInt.asIntN(32, value + BigInt(direction));
 
-    // The significands' product, with a binary point, as the hardware has
-    // it: two bits before the point, 104 after it for doubles, times
-    // 2^(ea + eb); then normalised, one 1 before the point, or, below the
-    // smallest normal number, 2^-1022 for doubles, as a subnormal number is
-    // written, 0.f x 2^-1022; | marks the cut in both.
-    function pointForms(steps, exponentSum, format = DOUBLE) {
-        const { precision, fractionBits, emin } = format;
-        const product = steps.p.toString(2).padStart(2 * precision, '0');
-        const unnormalised = `${product.slice(0, 2).replace(/^0/, '')}.${product.slice(2)} × 2^${exponentSum}`;
-        const significant = steps.p.toString(2);
-        const normalised = `1.${significant.slice(1, precision)}|${significant.slice(precision)} × 2^${steps.top}`;
-        if (steps.top >= emin) {
-            return { unnormalised, normalised, subnormal: '' };
-        }
-        const aligned = '0'.repeat(emin - 1 - steps.top) + significant;
-        return { unnormalised, normalised,
-            subnormal: `0.${aligned.slice(0, fractionBits)}|${aligned.slice(fractionBits)} × 2^${emin}` };
-    }
 
-    // Where the number line ends past the largest number: where rounding to
-    // nearest no longer gives it, one step above it, 2^1024 for doubles.
-    // Its significand has no trailing zeros, as 2^1024 is written 1 x 2^1024.
-    function lineEnd(format) {
-        const past = format.largest + 1n;
-        const zeros = bitLength(past & -past) - 1;
-        return finite(0, past >> BigInt(zeros), format.emax - format.fractionBits + zeros);
-    }
+    // A value from the module's significand (hex) and exponent.
+    const valueOf = ({ sign, significand, exponent }) => finite(sign, BigInt('0x' + significand), exponent);
+    // A distance in steps, numerator x 2^exponent, and one step less it.
+    const stepsOf = ({ numerator, exponent }) => finite(0, BigInt('0x' + numerator), exponent);
+    const rest = (x) => finite(0, (1n << BigInt(-x.e)) - x.m, x.e);
 
-    // Where the exact product lies on the number line between the numbers
-    // around it (the line ends past the largest number, at lineEnd), in steps
-    // from one to the other, and the places of its marks from 0 to 1.
-    function numberLine(exact, result, x87, format = DOUBLE) {
-        const end = lineEnd(format);
-        // Stryker disable next-line StringLiteral: round() takes any direction but 'nearest' and 'up' for 'down'.
-        const [below, above] = ['down', 'up'].map((direction) => {
-            const rounded = roundValue(exact, format, direction);
-            return rounded.kind === 'inf' ? { ...end, sign: rounded.sign } : rounded;
-        });
-        const gapExponent = Math.min(below.e, above.e);
-        const gap = signed(above, gapExponent) - signed(below, gapExponent);
-        if (gap === 0n) {
-            return { below, above, chosen: null, stepsBelow: null, stepsAbove: null,
+    // Where the exact product lies on the number line, between the numbers
+    // around it as the record gives them (the line ends past the largest
+    // number, one step above it): in steps from one to the other, and the
+    // places of its marks from 0 to 1, with six decimals, rounded down.
+    function numberLine(record, x87Bits) {
+        const { neighbours, sign } = record;
+        const towardZero = valueOf(neighbours.toward_zero);
+        if (neighbours.chosen === null) {
+            return { below: towardZero, above: towardZero, chosen: null, stepsBelow: null, stepsAbove: null,
                 places: { below: 0, exact: 0, x87: 0 } };
         }
-        // Two neighbouring doubles are a power of two apart, so the distances
-        // in steps have a finite decimal.
-        const stepExponent = gapExponent + bitLength(gap) - 1;
-        const e = Math.min(exact.e, gapExponent);
-        const offset = signed(exact, e) - signed(below, e);
-        // The line's end encodes as what an overflow gives: an infinity, or E4M3's NaN.
-        const chosen = encodeValue(result, format) === encodeValue(below, format) ? 'below' : 'above';
+        const awayFromZero = valueOf(neighbours.away_from_zero);
+        const fromTowardZero = stepsOf(neighbours.distance_from_toward_zero);
+        const [below, above] = sign === 0 ? [towardZero, awayFromZero] : [awayFromZero, towardZero];
+        const stepsBelow = sign === 0 ? fromTowardZero : rest(fromTowardZero);
+        const belowBits = BigInt('0x' + (sign === 0 ? neighbours.toward_zero : neighbours.away_from_zero).bits);
+        const chosenTowardZero = neighbours.chosen === 'toward zero';
         return {
-            below, above, chosen,
-            stepsBelow: finite(0, offset, e - stepExponent),
-            stepsAbove: finite(0, (1n << BigInt(stepExponent - e)) - offset, e - stepExponent),
-            places: { below: 0, above: 1, midpoint: 0.5, exact: fraction(exact, below, above),
-                x87: x87 === null || encodeDouble(x87) === encodeDouble(below) ? 0 : 1 },
+            below, above, chosen: chosenTowardZero === (sign === 0) ? 'below' : 'above',
+            stepsBelow, stepsAbove: rest(stepsBelow),
+            places: { below: 0, above: 1, midpoint: 0.5,
+                exact: Number((stepsBelow.m * 1000000n) >> BigInt(-stepsBelow.e)) / 1000000,
+                x87: x87Bits === null || x87Bits === belowBits ? 0 : 1 },
         };
     }
 
-    // An operand's facts: its bits, format, sign, kind and e, and its value.
-    function operandFacts(bits, format) {
-        const described = describeBits(bits, format);
-        // The exponent that the routine unpacks, for a finite number other than zero.
-        const exponent = ['normal', 'subnormal'].includes(described.kind) ? significand(bits, format).e : null;
-        return { bits, format, sign: fieldsOf(bits, format).sign, ...described, exponent,
-            value: decodeBits(bits, format) };
-    }
-
-    // Why a product is not a finite number, or null when it is one.
-    function specialCause(a, b) {
-        if (a.kind === 'NaN' || b.kind === 'NaN') {
-            return 'NaN operand';
+    // The largest number at or below the exact product and the smallest at
+    // or above it, as the record gives them: the exact product itself where
+    // it is a number of the format or no finite one, an infinity past the
+    // largest number, or null where the format has no infinity there.
+    function aroundOf(record, exact, format) {
+        const { neighbours, sign } = record;
+        const exactOne = neighbours === null || (neighbours.chosen === null
+            && neighbours.distance_from_toward_zero !== null);
+        if (exactOne) {
+            return { below: exact, above: exact };
         }
-        if (a.kind === 'infinity' || b.kind === 'infinity') {
-            return a.kind === 'zero' || b.kind === 'zero' ? 'infinity times zero' : 'infinite operand';
-        }
-        return null;
+        const value = (neighbour) => (!neighbour.past_the_largest ? valueOf(neighbour)
+            : format.hasInfinity ? infinity(neighbour.sign) : null);
+        const [towardZero, awayFromZero] = [value(neighbours.toward_zero), value(neighbours.away_from_zero)];
+        return sign === 0 ? { below: towardZero, above: awayFromZero } : { below: awayFromZero, above: towardZero };
     }
 
-    // Where the exact product lies between the two doubles around it, as a
-    // fraction of the gap between them: from the bits below the cut.
-    function roundingCase(steps) {
-        if (steps.guard === 0n) {
-            return steps.round + steps.sticky === 0n ? 'exact' : 'below half';
-        }
-        return steps.round + steps.sticky === 0n ? 'tie' : 'above half';
+    // A float's bits as the double they widen to: a NaN keeps its sign and
+    // its fraction, in the top bits.
+    function widenedFloat(bits, binary32) {
+        const value = decodeBits(bits, binary32);
+        return value.kind === 'nan' ? notANumber(value.sign, (0x7ffn << 52n) | ((bits & 0x7fffffn) << 29n)) : value;
     }
 
-    // x87's way: the exact product rounded to a 64-bit significand, with no
-    // bound on the exponent, then to a double; for a product with a cut, at
-    // 2^cut, the bits that the first rounding leaves below it (64 bits keep
-    // some below a double's 53, always), and whether they are exactly half a
-    // step where the exact product was not a tie.
-    function x87Facts(exact, result, cut, exactTie) {
-        const extended = roundValue(exact, X87, 'nearest');
-        const value = roundValue(extended, DOUBLE, 'nearest');
-        const facts = { extended, value, same: encodeDouble(value) === encodeDouble(result), leftBelowCut: '',
-            madeTie: false };
-        if (cut === null) {
-            return facts;
-        }
-        const bits = binary(extended.m, cut - extended.e);
-        return { ...facts, leftBelowCut: bits, madeTie: /^10*$/.test(bits) && !exactTie };
-    }
-
-    // The NaN of the x87 and float rows, as this machine makes them: x87's
-    // by its rules, as the routine gives it. The float product's NaN is
-    // x86-64's double NaN with the fraction bits that a float has no room
-    // for, the low 29, cleared: with no NaN operand, it is infinity times
-    // zero, once the doubles are floats, x86-64's own NaN.
-    function nanRows(x86, x87, x86DefaultNan) {
-        const doubleNan = (x86 & MAGNITUDE) > INFINITY_BITS ? x86 : x86DefaultNan;
-        const ofBits = (bits) => notANumber(Number(bits >> 63n), bits & MAGNITUDE);
-        return {
-            x87: { extended: ofBits(x87), value: ofBits(x87), same: x87 === x86, leftBelowCut: '', madeTie: false },
-            float: ofBits(doubleNan & ~((1n << 29n) - 1n)),
-        };
-    }
-
-    // A row's value: its exact decimal, or a NaN with its bits, which tell
-    // its sign and payload.
-    const rowText = (value) => (value.kind === 'nan' ? `${exactDecimal(value)}, bits ${hex64(encodeDouble(value))}`
-        : exactDecimal(value));
-
-    // Whether a finite product other than zero is tiny after rounding: below
-    // the smallest normal number, 2^-1022 for doubles, once rounded to the
-    // format's precision with no bound on its exponent.
-    function tinyAfterRounding(exact, format) {
-        const SMALLEST_NORMAL = finite(0, 1n, format.emin);
-        const rounded = roundValue({ ...exact, sign: 0 }, { precision: format.precision, emin: null, emax: null },
-            'nearest');
-        // Either exponent serves: at the larger one, a right shift drops the
-        // rounded product's bits below 2^-1022, or 2^-1022 itself where the
-        // product's last bit is above it, and neither changes the answer.
-        // Stryker disable next-line MethodExpression: as said above.
-        const e = Math.min(rounded.e, SMALLEST_NORMAL.e);
-        return signed(rounded, e) < signed(SMALLEST_NORMAL, e);
-    }
-
-    const INFINITY_BITS = 0x7ffn << 52n;
-
-    // Everything that happens to the product of two doubles, given as their
-    // 64 bits, worked out once: every figure and every sentence of the page
-    // about the real product comes from this record.
+    // Everything that happens to the product of two numbers, given as their
+    // bits in `format` (as formatOf gives it, the double's by default): the
+    // module's record of it (web/module/record.hpp), under x86-64's rules, in
+    // the names the page's words and figures use. Every figure and every
+    // sentence of the page about the real product comes from this record.
     //   a, b            each operand's bits, sign, kind, e and value
     //   sign            the product's sign, the operands' signs combined
     //   special         why the product is no finite number, or null
     //   exact           the exact product; result, resultBits, resultKind:
     //                   it rounded to nearest, ties to even (a NaN quiet,
     //                   with no payload)
-    //   steps           the significands' product, its cut, guard, round
-    //                   and sticky bits, and its forms with a point; null
-    //                   for a special product
+    //   steps           the significands' product as bits and with a point,
+    //                   its cut, guard, round and sticky bits; null for a
+    //                   special product
     //   gapCase         exact, below half, tie or above half, where the
-    //                   exact product lies in the gap between the doubles
-    //                   around it; null for a product that does not round
+    //                   exact product lies in the gap between its
+    //                   neighbours; null for a product past the range
     //   roundingCase    the same, but null for an infinite or NaN result
     //   direction       none, towards zero or away from zero
-    //   carry           none, into one more bit, out of the 53 bits, or a
+    //   carry           none, out of the p bits, into one more bit, or a
     //                   first bit (nothing was kept, and 1 is added)
-    //   overflow        none, before rounding (the exact product is 2^1024
-    //                   or more) or after rounding (rounding reaches 2^1024)
-    //   belowNormal     the exact product is not 0 and below 2^-1022: tiny
-    //                   before rounding
-    //   tinyAfterRounding  the exact product is not 0, and below 2^-1022
-    //                   once rounded to 53 bits with no bound on its exponent
+    //   overflow        none, before rounding or after rounding
+    //   belowNormal, tinyAfterRounding   tiny before and after rounding
     //   line            the number line: neighbours, steps, marks
     //   x87, float      the results of rounding twice, and of floats; null
     //                   but for doubles
-    //   format          the format of the operands and the product
-    //   routine         the lesson's routine's answer under x86-64's rules
-    //                   (routine.js): its bits, flags and steps
-    //   flags           the IEEE 754 exceptions that x86-64 raises for the
-    //                   product, as the routine raises them: an array of
-    //                   their names, in the order invalid, overflow,
-    //                   underflow, inexact; [] for none
-    // `routine` is the module's routine (routine.js), which alone holds
-    // the machines' rules: x86-64's flags and NaNs, and x87's, come from it.
-    // The product rounded to nearest, ties to even, in `format`: a NaN
-    // quiet, with no payload, and in a saturating format, an infinity its
-    // largest number.
-    function nearestProduct(exact, format) {
-        if (exact.kind === 'nan') {
-            return notANumber(0, format.quietNan);
-        }
-        if (exact.kind === 'inf' && format.saturates) {
-            return finite(exact.sign, format.largest, format.emax - format.fractionBits);
-        }
-        return roundValue(exact, format, 'nearest');
-    }
-
-    // Whether a finite value's magnitude is at the line's end or past it:
-    // beyond the format's numbers before any rounding.
-    const beyondTheLine = (x, format) => {
-        const end = lineEnd(format);
-        // At the larger exponent, a right shift drops x's bits below the end's last, which cannot carry x past it.
-        // Stryker disable next-line MethodExpression: as said above.
-        const e = Math.min(x.e, end.e);
-        return signed({ ...x, sign: 0 }, e) >= signed(end, e);
-    };
-
-    // `format` is the format of the operands' bits, as formatOf gives it,
-    // the double's by default.
+    //   around          the numbers at or below and at or above the exact
+    //                   product, null where the format has none
+    //   routine, flags  the module's record itself, and x86-64's exceptions
     function realFacts(aBits, bBits, routine, format = DOUBLE) {
-        const a = operandFacts(aBits, format);
-        const b = operandFacts(bBits, format);
-        const [x86, x87Rules] = routine.machines.filter(({ name }) => ['linux-amd64', 'x87'].includes(name));
-        const answer = routine.product(x86.name, aBits, bBits, format.name, format.saturates);
-        const exact = exactProduct(a.value, b.value);
-        const result = nearestProduct(exact, format);
+        const record = routine.product('linux-amd64', aBits, bBits, format.name, format.saturates);
+        const operand = (bits, { kind, e, exponent, sign }) => ({ bits, format, sign, kind, e, exponent,
+            value: decodeBits(bits, format) });
+        const a = operand(aBits, record.operands[0]);
+        const b = operand(bBits, record.operands[1]);
+        const exact = record.exact.kind === 'nan' ? notANumber(0)
+            : record.exact.kind === 'inf' ? infinity(record.exact.sign) : valueOf(record.exact);
+        const result = exact.kind === 'nan' ? decodeBits(format.quietNan, format) : decodeBits(BigInt('0x' + record.x86.bits), format);
         const resultBits = encodeValue(result, format);
-        const toFloat = (value) => roundValue(value, FLOAT, 'nearest');
-        const isDouble = format === DOUBLE;
+        const rounding = record.rounding;
         const facts = {
-            a, b, format, sign: a.sign ^ b.sign, special: specialCause(a, b), exact, result, resultBits,
+            a, b, format, sign: record.sign, special: record.special, exact, result, resultBits,
             resultKind: describeBits(resultBits, format).kind, steps: null, gapCase: null, roundingCase: null,
-            direction: 'none',
-            carry: 'none', overflow: 'none', belowNormal: false, line: null,
-            tinyAfterRounding: exact.kind === 'finite' && !isZero(exact) && tinyAfterRounding(exact, format),
-            float: isDouble ? toFloat(exactProduct(toFloat(a.value), toFloat(b.value))) : null,
-            routine: answer, flags: answer.flags,
+            direction: 'none', carry: 'none', overflow: 'none', belowNormal: false, tinyAfterRounding: false,
+            line: null, x87: null, float: null, routine: record, flags: record.flags,
         };
-        let cut = null;
-        let exactTie;
-        if (facts.special === null) {
-            const steps = multiplySteps(aBits, bBits, format);
-            const nonzero = steps.p !== 0n;
-            cut = nonzero ? steps.quantum : null;
-            exactTie = nonzero && roundingCase(steps) === 'tie';
-            const keptBits = bitLength(steps.p >> BigInt(steps.below ?? 0));
-            facts.steps = { ...steps, ...(nonzero ? pointForms(steps, a.exponent + b.exponent, format) : {}) };
-            facts.overflow = nonzero && beyondTheLine(exact, format) ? 'before rounding'
-                : nonzero && beyondTheLine(finite(0, steps.rounded, steps.quantum), format) ? 'after rounding'
-                    : 'none';
-            facts.gapCase = nonzero ? roundingCase(steps) : 'exact';
-            if (facts.overflow === 'before rounding') {
-                facts.gapCase = null;
-            }
+        if (record.special === null && rounding === null) {
+            facts.steps = { p: 0n, scale: 0, guard: 0n, round: 0n, sticky: 0n };
+            facts.gapCase = 'exact';
+            facts.roundingCase = 'exact';
+            facts.line = { below: exact, above: exact, chosen: null, stepsBelow: null, stepsAbove: null,
+                places: { below: 0, exact: 0, x87: 0 } };
+        }
+        const x87Bits = record.x87 === null ? null : BigInt('0x' + record.x87.bits);
+        if (rounding !== null) {
+            const p = exact.m;
+            const scale = exact.e;
+            const quantum = rounding.quantum;
+            const below = quantum - scale;
+            const top = record.steps.find(({ key }) => key === 'normalise').variables.exponent;
+            const digits = p.toString(2).padStart(Math.max(2 * format.precision, below), '0');
+            const bit = (name) => BigInt(record.steps.find(({ key }) => key === 'guard-round-and-sticky')
+                .variables[name]);
+            const kept = BigInt('0x' + record.neighbours.toward_zero.significand);
+            const up = rounding.away_from_zero;
+            const significant = p.toString(2);
+            const { precision, fractionBits, emin } = format;
+            const product = p.toString(2).padStart(2 * precision, '0');
+            const aligned = '0'.repeat(Math.max(emin - 1 - top, 0)) + significant;
+            facts.steps = {
+                digits, kept: digits.slice(0, digits.length - below), dropped: digits.slice(digits.length - below),
+                guard: bit('guard'), round: bit('round'), sticky: bit('sticky'), p, scale, top, quantum, below, up,
+                rounded: kept + (up ? 1n : 0n),
+                unnormalised: `${product.slice(0, 2).replace(/^0/, '')}.${product.slice(2)} × 2^${a.exponent
+                    + b.exponent}`,
+                normalised: `1.${significant.slice(1, precision)}|${significant.slice(precision)} × 2^${top}`,
+                subnormal: top >= emin ? ''
+                    : `0.${aligned.slice(0, fractionBits)}|${aligned.slice(fractionBits)} × 2^${emin}`,
+            };
+            facts.overflow = rounding.overflow;
+            facts.gapCase = rounding.case;
             facts.roundingCase = facts.overflow === 'none' ? facts.gapCase : null;
             facts.direction = facts.gapCase === null || facts.gapCase === 'exact' ? 'none'
-                : steps.up ? 'away from zero' : 'towards zero';
-            facts.carry = facts.direction !== 'away from zero' || bitLength(steps.rounded) === keptBits ? 'none'
-                : keptBits === format.precision ? `out of the ${format.precision} bits`
-                    : keptBits === 0 ? 'a first bit' : 'into one more bit';
-            facts.belowNormal = nonzero && steps.top < format.emin;
+                : up ? 'away from zero' : 'towards zero';
+            facts.carry = rounding.carry === 'out of the bits' ? `out of the ${precision} bits` : rounding.carry;
+            facts.belowNormal = rounding.tiny_before_rounding;
+            facts.tinyAfterRounding = rounding.tiny_after_rounding;
+            if (facts.overflow !== 'before rounding') {
+                facts.line = numberLine(record, x87Bits);
+            }
         }
-        facts.x87 = isDouble ? x87Facts(exact, result, cut, exactTie) : null;
-        // A NaN product of doubles is a NaN product of floats too.
-        if (isDouble && facts.float.kind === 'nan') {
-            const rows = nanRows(answer.bits, routine.product(x87Rules.name, aBits, bBits).bits, x86.rules.default_nan);
-            facts.float = rows.float;
-            facts.x87 = exact.kind === 'nan' ? rows.x87 : facts.x87;
-        }
-        if (facts.special === null && facts.overflow !== 'before rounding') {
-            facts.line = numberLine(exact, result, facts.x87?.value ?? null, format);
+        facts.around = aroundOf(record, exact, format);
+        if (record.x87 !== null) {
+            const { extended, left_below_cut: leftBelowCut, made_tie: madeTie, same } = record.x87;
+            const value = decodeBits(x87Bits, format);
+            facts.x87 = { extended: extended === null ? value : valueOf({ sign: record.sign, ...extended }), value,
+                same, leftBelowCut, madeTie };
+            facts.float = widenedFloat(BigInt('0x' + record.float.bits), formatOf(routine.formats
+                .find(({ name }) => name === 'binary32')));
         }
         return facts;
     }
+
+    // A row's value: its exact decimal, or a NaN with its bits, which tell
+    // its sign and payload.
+    const rowText = (value) => (value.kind === 'nan' ? `${exactDecimal(value)}, bits ${hex64(encodeDouble(value))}`
+        : exactDecimal(value));
 
     // The integer product's facts: the exact product of two 32-bit integers,
     // what keeping its low 32 bits gives, and how many times 2^32 lie between
@@ -803,12 +695,12 @@
     }
 
     const arithmetic = {
-        DOUBLE, FLOAT, X87, BIAS, formatOf, finite, infinity, notANumber, isZero, bitLength, round, roundValue,
+        DOUBLE, BIAS, formatOf, finite, infinity, notANumber, isZero, bitLength, round, roundValue,
         fieldsOf, decodeDouble, encodeDouble, describeDouble, decodeBits, encodeValue, describeBits,
         bitsOfNumber, numberOfBits, shortestText, shortestTextIn, operandText, exactProduct, exactDecimal,
         printfThreeDecimals, signed,
-        parseReal, parseInteger, binary, hex64, hexBits, significand, multiplySteps, fraction, shortSteps, flip,
-        nextDouble, nextInteger, realFacts, integerFacts, rowText, stickyFromTrailingZeros, lineEnd,
+        parseReal, parseInteger, binary, hex64, hexBits, significand, multiplySteps, shortSteps, flip,
+        nextDouble, nextInteger, realFacts, integerFacts, rowText, stickyFromTrailingZeros,
     };
     globalThis.mulshowArithmetic = arithmetic;
     // Stryker disable next-line all: how Node.js loads the script, not what it works out.

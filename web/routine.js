@@ -74,9 +74,9 @@
             if (!formatIndex.has(format)) {
                 throw new RangeError(`no format named ${format}`);
             }
-            const { bits, signalling, flags, steps } = answer(exports.product(machineIndex.get(name),
+            const { bits, steps, ...record } = answer(exports.product(machineIndex.get(name),
                 formatIndex.get(format), saturate ? 1 : 0, BigInt.asUintN(64, aBits), BigInt.asUintN(64, bBits)));
-            return { bits: BigInt('0x' + bits), signalling, flags, steps: steps.map(stepOf) };
+            return { ...record, bits: BigInt('0x' + bits), steps: steps.map(stepOf) };
         }
 
         // Inside the multiplier: the stages of the product of two operands of

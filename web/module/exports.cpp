@@ -1,7 +1,8 @@
 // What the page's WebAssembly module exports: polsmos and polsmos2 of the
 // multiply library, and the lesson's own soft_polsmos2, with every machine's
 // rules and its trace, and the lesson's model of a hardware multiplier. The
-// page computes none of these itself: it asks the module.
+// page computes none of these itself: it asks the module, which answers a
+// product with its whole record (record.hpp).
 //
 // A number passes as a WebAssembly number (a 64-bit one as a BigInt); a
 // record passes as JSON text that the module writes into its memory: the
@@ -9,9 +10,10 @@
 
 #include "multiplier.hpp"
 #include "multiply.hpp"
+#include "record.hpp"
 #include "soft_multiply.hpp"
-#include "soft_trace.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -35,98 +37,6 @@ std::uint32_t answered(std::string text)
 {
     answer_text() = std::move(text);
     return static_cast<std::uint32_t>(answer_text().size());
-}
-
-// JSON, written as it goes: every text here is plain ASCII with no quote or
-// backslash in it, so none needs escaping.
-class Json {
-public:
-    Json& text(std::string_view value)
-    {
-        out.append(separator()).append("\"").append(value).append("\"");
-        return *this;
-    }
-    Json& number(int value)
-    {
-        std::array<char, 12> digits{};
-        char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-        return raw(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
-    }
-    // A number already written in decimal.
-    Json& decimal(std::string_view digits) { return raw(digits); }
-    Json& boolean(bool value) { return raw(value ? "true" : "false"); }
-    Json& null() { return raw("null"); }
-    Json& key(std::string_view name)
-    {
-        out.append(separator()).append("\"").append(name).append("\":");
-        after_key = true;
-        return *this;
-    }
-    Json& open(char bracket)
-    {
-        out.append(separator()) += bracket;
-        first = true;
-        return *this;
-    }
-    Json& close(char bracket)
-    {
-        out += bracket;
-        first = false;
-        return *this;
-    }
-    std::string done() { return std::move(out); }
-
-private:
-    Json& raw(std::string_view value)
-    {
-        out.append(separator()).append(value);
-        return *this;
-    }
-    // What comes before a value: nothing first in a list or after a key, else a comma.
-    std::string_view separator()
-    {
-        const bool bare = first || after_key;
-        first = false;
-        after_key = false;
-        return bare ? "" : ",";
-    }
-    std::string out;
-    bool first = true;
-    bool after_key = false;
-};
-
-void write_exceptions(Json& json, const Exceptions& raised)
-{
-    json.open('[');
-    for (const std::string_view name : raised_exceptions(raised)) {
-        json.text(name);
-    }
-    json.close(']');
-}
-
-std::string_view tininess_name(Tininess tininess)
-{
-    return tininess == Tininess::after_rounding ? "after_rounding" : "before_rounding";
-}
-
-std::string_view nan_choice_name(NanChoice choice)
-{
-    switch (choice) {
-    case NanChoice::signalling_first:
-        return "signalling_first";
-    case NanChoice::quiet_first_then_larger_fraction:
-        return "quiet_first_then_larger_fraction";
-    case NanChoice::larger_quieted_fraction:
-        return "larger_quieted_fraction";
-    case NanChoice::first:
-        break;
-    }
-    return "first";
-}
-
-std::string_view invalid_sign_name(InvalidSign sign)
-{
-    return sign == InvalidSign::infinity ? "infinity" : "default_nan";
 }
 
 const MachineRules& rules_at(std::uint32_t machine)
@@ -220,90 +130,36 @@ __attribute__((export_name("machines"))) std::uint32_t machines()
     Json json;
     json.open('[');
     for (const NamedRules& named : every_machine_rules()) {
-        const MachineRules& rules = named.rules;
-        json.open('{');
-        json.key("name").text(named.name);
-        json.key("tininess").text(tininess_name(rules.tininess));
-        json.key("default_nan").text(hex_text(rules.default_nan, 16));
-        json.key("invalid_sign").text(invalid_sign_name(rules.invalid_sign));
-        json.key("every_nan_is_default").boolean(rules.every_nan_is_default);
-        json.key("nan_choice").text(nan_choice_name(rules.nan_choice));
-        json.key("signalling_when_bit_51_is_set").boolean(rules.signalling_when_bit_51_is_set);
-        json.key("quieting_clears").text(hex_text(rules.quieting_clears, 16));
-        json.key("quieting_sets").text(hex_text(rules.quieting_sets, 16));
-        json.key("reports_exceptions").boolean(rules.reports_exceptions);
-        json.key("can_raise");
-        write_exceptions(json, rules.can_raise);
-        json.key("rounds_to_64_bits_first").boolean(rules.rounds_to_64_bits_first);
-        json.close('}');
+        write_fields(json, rules_fields(named));
     }
     json.close(']');
     return answered(json.done());
 }
 
-// The formats the routine multiplies in, each with its widths.
+// The formats the routine multiplies in, each with its fields.
 __attribute__((export_name("formats"))) std::uint32_t formats()
 {
     Json json;
     json.open('[');
     for (const FloatFormat& format : every_format()) {
-        json.open('{');
-        json.key("name").text(format.name);
-        json.key("precision").number(format.precision);
-        json.key("exponent_bits").number(format.exponent_bits);
-        json.key("has_infinity").boolean(format.has_infinity);
-        json.close('}');
+        write_fields(json, format_fields(format));
     }
     json.close(']');
     return answered(json.done());
 }
 
-// The routine's product of two numbers' bits in the format at `format` in
-// `formats`, saturating where `saturate` is 1 and the format has a
-// saturating mode (the 8-bit ones), under the rules of the machine at
-// `machine` in `machines`: its bits, whether each operand is a
-// signalling NaN by its rules, the exceptions raised (null for a machine
-// that reports none), and every step, each with its name,
-// whether it was reached, and its variables, a wide one as hex text and the
-// others as numbers.
+// The record of the product of two numbers' bits in the format at
+// `format` in `formats`, saturating where `saturate` is 1 and the format has
+// a saturating mode, under the rules of the machine at `machine` in
+// `machines`, as record.hpp describes it.
 __attribute__((export_name("product"))) std::uint32_t product(std::uint32_t machine, std::uint32_t format_index,
                                                               std::uint32_t saturate, std::uint64_t first,
                                                               std::uint64_t second)
 {
-    const MachineRules& rules = rules_at(machine);
     FloatFormat format = format_at(format_index);
-    format.saturates = saturate == 1 && format.width() == 8;
-    SoftTrace trace;
-    const std::uint64_t bits = soft_multiply_traced(first, second, format, rules, trace);
+    format.saturates = saturate == 1 && format.has_saturating_mode;
     Json json;
-    json.open('{');
-    json.key("bits").text(hex_text(bits, format.hex_digits()));
-    json.key("signalling").open('[').boolean(is_signalling_nan(first, format, rules));
-    json.boolean(is_signalling_nan(second, format, rules)).close(']');
-    json.key("flags");
-    if (rules.reports_exceptions) {
-        write_exceptions(json, trace.raised);
-    } else {
-        json.null();
-    }
-    json.key("steps").open('[');
-    for (const TraceStep& step : traced_steps(first, second, format, trace)) {
-        json.open('{');
-        json.key("name").text(step.name);
-        json.key("key").text(step_key(step.name));
-        json.key("reached").boolean(step.reached);
-        json.key("variables").open('{');
-        for (const TraceVariable& variable : step.reached ? step.variables : std::vector<TraceVariable>{}) {
-            json.key(variable.name);
-            if (variable.in_hex) {
-                json.text(variable.value);
-            } else {
-                json.decimal(variable.value);
-            }
-        }
-        json.close('}').close('}');
-    }
-    json.close(']').close('}');
+    write_record(json, first, second, format, rules_at(machine));
     return answered(json.done());
 }
 

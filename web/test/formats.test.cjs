@@ -1,10 +1,13 @@
-// The page's arithmetic in every format the routine multiplies in, binary16,
-// bfloat16, binary32 and the two 8-bit ones, saturating or not: the product
-// that arithmetic.js works out exactly, with its overflow, against the
-// lesson's routine in the module (a NaN's bits aside, which are the
-// machine's choice), on every pair of each format's edges and on drawn
-// pairs (the lesson's tests prove the routine itself on every 8-bit pair);
-// and text read into each format and written back from it.
+// The module's record of a product in every format the routine multiplies
+// in, binary16, bfloat16, binary32, binary64 and the two 8-bit ones,
+// saturating or not, as the page reads it (realFacts), against the
+// independent exact arithmetic of exact_arithmetic.cjs: the product's bits
+// (a NaN's where the rules fix them), the rounding's case, direction, carry
+// and overflow, tininess before and after rounding, the guard, round and
+// sticky bits, the cut, and the number line's neighbours and distances; on
+// every pair of each format's edges and on drawn pairs (the lesson's tests
+// prove the routine itself on every 8-bit pair); and text read into each
+// format and written back from it.
 //
 //   node --test web/test/formats.test.cjs
 'use strict';
@@ -12,15 +15,16 @@
 const assert = require('node:assert/strict');
 const { describe, test } = require('node:test');
 const {
-    formatOf, realFacts, parseReal, shortestTextIn, operandText, hexBits, nextDouble, decodeBits, describeBits,
-    exactDecimal, encodeValue, lineEnd,
+    formatOf, realFacts, parseReal, shortestTextIn, operandText, hexBits, nextDouble, decodeBits, exactDecimal,
+    DOUBLE,
 } = require('../arithmetic.js');
+const exact = require('./exact_arithmetic.cjs');
 const routine = require('./routine.cjs');
 const { xorshift } = require('./drawn_bits.cjs');
 
-const narrow = routine.formats.filter(({ name }) => name !== 'binary64');
-const modes = narrow.flatMap((described) => [formatOf(described),
-    ...(described.precision + described.exponent_bits === 8 ? [formatOf(described, true)] : [])]);
+const modes = routine.formats.flatMap((described) => [formatOf(described),
+    ...(described.has_saturating_mode ? [formatOf(described, true)] : [])]);
+const narrow = modes.filter(({ name }) => name !== 'binary64');
 const modeName = (format) => format.name + (format.saturates ? ', saturating' : '');
 const every = (format) => Array.from({ length: 2 ** format.width }, (_, bits) => BigInt(bits));
 
@@ -45,34 +49,45 @@ function pairs(format) {
     return edge.flatMap((a) => edge.map((b) => [a, b])).concat(drawn);
 }
 
-describe('the product in every format, as the routine gives it', () => {
+// What the page shows of a product, from the record or from the oracle's
+// facts alike: each value as exact decimal digits, each bit as a number.
+function shown(facts) {
+    const value = (x) => (x === null || x === undefined ? null : exactDecimal(x));
+    const { steps, line } = facts;
+    return {
+        result: value(facts.result), resultKind: facts.resultKind, exact: value(facts.exact),
+        gapCase: facts.gapCase, roundingCase: facts.roundingCase, direction: facts.direction, carry: facts.carry,
+        overflow: facts.overflow, belowNormal: facts.belowNormal, tinyAfterRounding: facts.tinyAfterRounding,
+        steps: steps === null ? null : { guard: steps.guard, round: steps.round, sticky: steps.sticky,
+            quantum: steps.p === 0n ? null : steps.quantum, top: steps.p === 0n ? null : steps.top,
+            kept: steps.kept, dropped: steps.dropped },
+        line: line === null ? null : { below: value(line.below), above: value(line.above), chosen: line.chosen,
+            stepsBelow: value(line.stepsBelow), stepsAbove: value(line.stepsAbove), exactPlace: line.places.exact },
+    };
+}
+
+const text = (value) => JSON.stringify(value, (_, v) => (typeof v === 'bigint' ? String(v) : v));
+
+describe('the module\'s record in every format, against exact arithmetic', () => {
     for (const format of modes) {
         test(modeName(format), () => {
+            const oracleFormat = exact.formatOf({ name: format.name, precision: format.precision,
+                exponent_bits: format.exponentBits, has_infinity: format.hasInfinity }, format.saturates);
             const wrong = [];
-            for (const [a, b] of pairs(format)) {
+            const list = format === DOUBLE || format.width > 32 ? pairs(format).slice(0, 1500) : pairs(format);
+            for (const [a, b] of list) {
                 const facts = realFacts(a, b, routine, format);
-                // A NaN's bits are the machine's choice; the facts' NaN is IEEE 754's, with no payload.
-                const bothNan = facts.resultKind === 'NaN' && describeBits(facts.routine.bits, format).kind === 'NaN';
-                if (!bothNan && facts.resultBits !== facts.routine.bits) {
-                    wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: ${hexBits(facts.resultBits, format)}, `
-                        + `where the routine gives ${hexBits(facts.routine.bits, format)}`);
+                const expected = exact.exactFacts(a, b, routine, oracleFormat.name === 'binary64' ? exact.DOUBLE
+                    : oracleFormat);
+                const [got, want] = [shown(facts), shown(expected)];
+                const differing = Object.keys(want).filter((key) => text(got[key]) !== text(want[key]));
+                if (differing.length > 0) {
+                    wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: ${differing.map((key) =>
+                        `${key} ${text(got[key])}, not ${text(want[key])}`).join('; ')}`);
                 }
-                // The number line's chosen end is the result, or for an overflow the line's end.
-                const chosen = facts.line?.chosen ? facts.line[facts.line.chosen] : null;
-                if (chosen !== null && (facts.resultKind === 'NaN' || facts.result.kind === 'inf'
-                    ? chosen.m !== lineEnd(format).m || chosen.e !== lineEnd(format).e
-                    : encodeValue(chosen, format) !== facts.resultBits)) {
-                    wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: the line chooses the one `
-                        + `${facts.line.chosen}, ${exactDecimal(chosen)}`);
-                }
-                if (facts.x87 !== null || facts.float !== null) {
+                if (format.name !== 'binary64' && (facts.x87 !== null || facts.float !== null)) {
                     wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: an x87 or float row, which only `
                         + 'doubles have');
-                }
-                const overflows = facts.flags.includes('overflow');
-                if (facts.special === null && overflows !== (facts.overflow !== 'none')) {
-                    wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: overflow ${facts.overflow}, `
-                        + `where the routine raises ${facts.flags.join(' ') || 'none'}`);
                 }
             }
             assert.deepEqual(wrong.slice(0, 5), []);
@@ -80,11 +95,15 @@ describe('the product in every format, as the routine gives it', () => {
     }
 });
 
+test('the page\'s double, which it reads before the module is loaded, is the module\'s binary64', () => {
+    assert.deepEqual(DOUBLE, formatOf(routine.formats.find(({ name }) => name === 'binary64')));
+});
+
 describe('text read into a narrower format', () => {
-    const [binary16, , , , e4m3] = ['binary16', 'bfloat16', 'binary32', 'binary64', 'e4m3']
-        .map((name) => formatOf(routine.formats.find((format) => format.name === name)));
+    const [binary16, e4m3] = ['binary16', 'e4m3'].map((name) => formatOf(routine.formats
+        .find((format) => format.name === name)));
     test('each number written out reads back to its bits', () => {
-        for (const format of modes.filter(({ saturates }) => !saturates)) {
+        for (const format of narrow.filter(({ saturates }) => !saturates)) {
             const numbers = format.width <= 16 ? every(format) : edges(format);
             const failed = numbers.filter((bits) => {
                 const text = operandText(bits, format);

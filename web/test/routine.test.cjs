@@ -17,7 +17,7 @@ const path = require('node:path');
 const { describe, test } = require('node:test');
 const {
     DOUBLE, X87, decodeDouble, encodeDouble, exactProduct, roundValue, multiplySteps, parseReal, signed, hex64,
-} = require('../arithmetic.js');
+} = require('./exact_arithmetic.cjs');
 const routine = require('./routine.cjs');
 const { xorshift } = require('./drawn_bits.cjs');
 
