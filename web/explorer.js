@@ -10,13 +10,14 @@
 
 (function () {
     const {
-        DOUBLE, formatOf, roundValue, decodeBits, describeBits, bitsOfNumber, numberOfBits, shortestTextIn,
+        DOUBLE, formatOf, decodeBits, describeBits, bitsOfNumber, numberOfBits, shortestTextIn,
         operandText, exactDecimal, printfThreeDecimals, parseReal, parseInteger, binary, hexBits, shortSteps, flip,
         nextDouble, nextInteger, realFacts, integerFacts, rowText,
     } = mulshowArithmetic;
     const {
         decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
-        rangeText, overflowText, flagsText, x87Text, summaryText, lineEndLabels, machineDifferences, nanNote, wrapText,
+        rangeText, overflowText, flagsText, x87Text, summaryText, lineEndLabels, machineDifferences, machinesNote,
+        nanNote, wrapText,
         practiceReason, practiceFlagsOnlyText, terms, formatText,
     } = mulshowWording;
 
@@ -330,8 +331,10 @@
             show(`${name}-decoded`, decodedText(operand));
         }
         showDigits('real-exact', exactDecimal(exact));
-        showDigits('real-below', exactDecimal(roundValue(exact, format, 'down')));
-        showDigits('real-above', exactDecimal(roundValue(exact, format, 'up')));
+        const aroundText = (value) => (value === null ? `none: no ${format.name} number lies past the largest`
+            : exactDecimal(value));
+        showDigits('real-below', aroundText(facts.around.below));
+        showDigits('real-above', aroundText(facts.around.above));
         showDigits('real-product', exactDecimal(product));
         show('real-glance', shortestTextIn(productBits, format));
         const flags = facts.flags.length === 0 ? 'none' : facts.flags.join(' ');
@@ -418,23 +421,24 @@
     const FIELDS = ['a', 'b', 'i', 'j'];
     const REALS = ['a', 'b'];
     // Bits in hex, in as many digits as the format's width, or fewer.
-    const isHexBits = (text) => new RegExp(`^[0-9a-f]{1,${format.width / 4}}$`, 'i').test(text);
+    const isHexBits = (text) => new RegExp(`^[0-9a-f]{1,${format.hexDigits}}$`, 'i').test(text);
 
-    // Sets the reals' format, by its name and whether it saturates (an 8-bit
-    // format only): the choice, the words that name its numbers, and the
-    // rows that only doubles have.
+    // Sets the reals' format, by its name and whether it saturates (a format
+    // with a saturating mode only): the choice, the words that name its
+    // numbers, and the rows that only doubles have.
     function setFormat(name, saturates) {
         const described = routine.formats.find((known) => known.name === name) ?? routine.formats
             .find((known) => known.name === 'binary64');
-        const eightBits = described.precision + described.exponent_bits === 8;
-        format = described.name === 'binary64' ? DOUBLE : formatOf(described, eightBits && saturates);
+        const saturating = described.has_saturating_mode;
+        format = described.name === 'binary64' ? DOUBLE : formatOf(described, saturates);
         element('format').value = format.name;
         element('saturate').checked = format.saturates;
-        element('saturate-choice').hidden = !eightBits;
+        element('saturate-choice').hidden = !saturating;
         const words = terms(format);
         document.querySelectorAll('[data-term]').forEach((term) => {
             term.textContent = words[term.dataset.term];
         });
+        show('machines-note', machinesNote(format));
         document.querySelectorAll('[data-operand][data-step]').forEach((button) => {
             button.setAttribute('aria-label', button.getAttribute('aria-label')
                 .replace(/^The .*? (before|after)/, `The ${words.noun} $1`));
@@ -685,7 +689,7 @@
                 const text = event.target.value.trim().replace(/^0x/i, '');
                 if (!isHexBits(text)) {
                     const whose = format === DOUBLE ? 'a double\'s bits' : `${format.name} bits`;
-                    report(name, { error: `Not ${whose}: write up to ${format.width / 4} hexadecimal digits.` },
+                    report(name, { error: `Not ${whose}: write up to ${format.hexDigits} hexadecimal digits.` },
                         `${name}-hex`);
                     return;
                 }

@@ -49,9 +49,28 @@
             binary16: ' x86-64 multiplies it through float with F16C\'s conversions, exactly: the product is the ' +
                 'routine\'s, which that gives.',
         }[name] ?? ` x86-64 has no multiply for ${name}: the product is IEEE 754's, ` +
-            `${width === 8 ? 'the exact product converted as the Open Compute Project\'s 8-bit formats define, ' : ''}` +
+            `${format.hasSaturatingMode ? 'the exact product converted as the Open Compute Project\'s 8-bit ' +
+                'formats define, ' : ''}` +
             'by x86-64\'s conventions for NaNs and exceptions, as the routine gives it.';
         return fields + overflow + whose;
+    }
+
+    // Where each machine's answer in the format comes from: its rules for
+    // doubles, measured on that target, narrowed to the format; measured in
+    // the format only where a target multiplies it.
+    function machinesNote(format) {
+        const routine = format.name === 'binary64' ? 'soft_polsmos2' : `soft_multiply_traced in ${format.name}`;
+        const measured = 'measured by running the product of doubles on that target, natively, under Wine, ' +
+            'Node.js\'s WASI or qemu-user';
+        const narrowed = {
+            binary64: '',
+            binary32: ', and narrowed to binary32, as each target\'s float multiply, run in the tests, gives too',
+            binary16: ', and narrowed to binary16, as the targets\' own binary16 multiplies (F16C\'s conversions, ' +
+                'arm64\'s FP16, riscv64\'s Zfh), run in the tests, give too',
+        }[format.name] ?? `, and narrowed to ${format.name}: no target here multiplies ${format.name}, so each ` +
+            'answer is what those rules give, not a measurement';
+        return `Each machine by its rules where IEEE 754 leaves it a choice, as the lesson's ${routine} takes ` +
+            `them: each rule was ${measured}${narrowed}. "-" is a machine whose C library reports no exceptions.`;
     }
 
     // A sum of two numbers as a learner writes it: 1023 − 4, not 1023 + -4.
@@ -438,8 +457,8 @@
                 x87Sentence(facts, slots);
         }
         if (facts.overflow === 'before rounding') {
-            const gives = facts.resultKind === 'normal' ? `${sign}${words.overflowGives}` : facts.resultKind === 'NaN'
-                ? 'NaN' : `${sign}inf`;
+            const gives = facts.resultKind === 'normal' ? `${facts.sign ? 'the negative of ' : ''}${words.overflowGives}`
+                : facts.resultKind === 'NaN' ? 'NaN' : `${sign}inf`;
             return `The exact product's magnitude is ${words.end} or more, beyond the largest ${noun}: overflow, ` +
                 `${returner} returns ${slot(slots, 'kind', facts.resultKind, gives)}.${x87Sentence(facts, slots)}`;
         }
@@ -492,7 +511,7 @@
     // module gives them (routine.js).
     function machineDifferences(name, rules, facts, answer, x86) {
         const machine = name.replace(/^linux-/, '');
-        const hex = (bits) => bits.toString(16).padStart(facts.format.width / 4, '0');
+        const hex = (bits) => bits.toString(16).padStart(facts.format.hexDigits, '0');
         const nans = [facts.a, facts.b].filter((operand) => operand.kind === 'NaN');
         const sentences = [];
         if (answer.bits !== x86.bits) {
@@ -612,7 +631,8 @@
         const columns = 2 * width;
         const where = (column) => (column < columns ? `column ${column}` : 'left of the top column, a 0');
         const cut = below === 0 ? 'at the right edge, below column 0'
-            : below >= columns ? `${below} columns above column 0, left of them all: the product is far below 2^-1022`
+            : below >= columns ? `${below} columns above column 0, left of them all: the product is far below the ` +
+                'smallest normal number'
                 : `between columns ${below} and ${below - 1}`;
         const parts = [`Columns count from 0 at the right. The cut, the red line, stands ${cut}`];
         if (below >= 1) {
@@ -702,7 +722,8 @@
     const wording = {
         decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
         rangeText, overflowText, flagsText, x87Text, summaryText, terms, formatText,
-        lineEndLabels, machineDifferences, nanNote, wrapText, multiplierStageTitle, multiplierMarksText, stickyText,
+        lineEndLabels, machineDifferences, machinesNote, nanNote, wrapText, multiplierStageTitle, multiplierMarksText,
+        stickyText,
         practiceReason, practiceFlagsOnlyText,
         noSignificandProductText,
     };

@@ -36,6 +36,10 @@ const CASES = [
     ['e5m2', false, '7b', '7b', 'linux-sparc64'],
 ];
 
+// The formats that some target here multiplies, which the tests run: the
+// others' machine answers are their rules', not measurements.
+const MULTIPLIED_HERE = new Set(['binary16', 'binary32', 'binary64']);
+
 const session = pageForTests(async () => {});
 
 const text = (selector) => session.page.locator(selector).textContent();
@@ -61,6 +65,10 @@ describe('each format\'s product, flags and machine', () => {
                 buttons: await session.page.locator('#a-bits button').count(),
                 x87: await session.page.locator('#step-x87-rounded-twice').isVisible(),
                 float: await session.page.locator('#float-heading').isVisible(),
+                subnormalNote: (await text('#step-exponents .note')).includes(`0.f × 2^${format.emin}:`),
+                infinityShown: format.hasInfinity || !/inf/.test(await text('#real-below') + await text('#real-above')),
+                machinesNote: /the product of doubles/.test(await text('#machines-note'))
+                    && /not a measurement/.test(await text('#machines-note')) === !MULTIPLIED_HERE.has(name),
             }, {
                 product: hexBits(expected, format),
                 flags: x86.flags.join(' ') || 'none',
@@ -69,6 +77,9 @@ describe('each format\'s product, flags and machine', () => {
                 buttons: format.width,
                 x87: false,
                 float: false,
+                subnormalNote: true,
+                infinityShown: true,
+                machinesNote: true,
             });
         });
     }

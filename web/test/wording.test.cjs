@@ -10,7 +10,7 @@
 
 const assert = require('node:assert/strict');
 const { describe, test } = require('node:test');
-const { realFacts, integerFacts, parseReal, stickyFromTrailingZeros } = require('../arithmetic.js');
+const { realFacts, integerFacts, parseReal, stickyFromTrailingZeros, formatOf } = require('../arithmetic.js');
 const wording = require('../wording.js');
 const { contradictions } = require('./claims.cjs');
 const { oracle } = require('./oracle.cjs');
@@ -397,4 +397,25 @@ describe('how a machine differs from x86-64', () => {
             sentences.forEach((pattern, index) => assert.match(said[index], pattern, `${name}, ${a} × ${b}`));
         }
     });
+});
+
+describe('the words of every format state its own facts', () => {
+    const formats = routine.formats.flatMap((described) => [formatOf(described),
+        ...(described.has_saturating_mode ? [formatOf(described, true)] : [])]);
+    for (const format of formats) {
+        test(`${format.name}${format.saturates ? ', saturating' : ''}`, () => {
+            const largest = format.largest << BigInt(format.emax - format.fractionBits);
+            const { bits: negative } = parseReal(`-${largest}`, format);
+            const { bits: two } = parseReal('2', format);
+            const facts = realFacts(negative, two, routine, format);
+            const summary = wording.summaryText(facts);
+            // A negative overflow: its result named as a negative number, never "-the largest number".
+            assert.doesNotMatch(summary, /-the /);
+            assert.match(summary, facts.resultKind === 'normal' ? /the negative of the largest number/
+                : facts.resultKind === 'NaN' ? /returns NaN/ : /returns -inf/);
+            if (format.name !== 'binary64') {
+                assert.doesNotMatch(wording.multiplierMarksText(format.precision, 2 * format.precision + 5), /1022/);
+            }
+        });
+    }
 });
