@@ -169,22 +169,23 @@ std::uint64_t zfh_product(std::uint64_t first, std::uint64_t second)
     return product & 0xFFFF;
 }
 
-constexpr FormatRoute zfh{"binary16", "riscv64's Zfh fmul.h", always, answered<zfh_product>};
+constexpr FormatRoute zfh{"binary16", "riscv64's Zfh fmul.h", "zfh", always, answered<zfh_product>};
 #endif
 
 constexpr std::array routes{
-    FormatRoute{"binary32", "float's multiplication", always, answered<binary32_product>},
+    FormatRoute{"binary32", "float's multiplication", "float", always, answered<binary32_product>},
 #ifdef HAS_X86_64_ROUTES
-    FormatRoute{"binary16", "F16C's conversions around float's multiplication", has_f16c, answered<f16c_product>},
+    FormatRoute{"binary16", "F16C's conversions around float's multiplication", "f16c", has_f16c,
+                answered<f16c_product>},
 #endif
 #ifdef HAS_ARM64_ROUTES
-    FormatRoute{"binary16", "arm64's FP16 fmul", has_fp16, answered<fp16_product>},
-    FormatRoute{"bfloat16", "arm64's bfmlalb and bfcvt", has_bf16, answered<bf16_product>},
+    FormatRoute{"binary16", "arm64's FP16 fmul", "fp16", has_fp16, answered<fp16_product>},
+    FormatRoute{"bfloat16", "arm64's bfmlalb and bfcvt", "bf16", has_bf16, answered<bf16_product>},
 #endif
 };
 
 #ifdef HAS_X86_64_ROUTES
-constexpr FormatRoute vcvtneps2bf16{"bfloat16", "x86-64's vcvtneps2bf16", has_avx512_bf16,
+constexpr FormatRoute vcvtneps2bf16{"bfloat16", "x86-64's vcvtneps2bf16", "avx512-bf16", has_avx512_bf16,
                                     answered<avx512_bf16_product>};
 #endif
 

@@ -13,6 +13,7 @@
 struct FormatRoute {
     const char* format;  // the format's name, as FloatFormat names it
     const char* name;    // what multiplies, for the checker's verdict
+    const char* key;     // the route's word for the checker's --expect
     bool (*available)(); // whether this processor has the instructions
     Answer (*multiply)(std::uint64_t first, std::uint64_t second);
 };

@@ -23,7 +23,14 @@
 // With --zfh, on riscv64, for a processor with Zfh (qemu-riscv64 -cpu
 // rv64,Zfh=true), binary16 is proven against fmul.h too.
 //
-// usage: soft_formats_check FORMAT PAIRS|all [--saturate] [--machine NAME [--zfh]]
+// A route that the processor lacks is skipped, and a line says so. With
+// --expect KEY, the caller says that the processor has the route of that key
+// (f16c, avx512-bf16, fp16, bf16; format_routes.cpp names them), as it knows
+// from elsewhere than the route's own look at the processor: then the proof
+// fails where the route reports itself missing, naming it, and where it runs
+// no route of that key.
+//
+// usage: soft_formats_check FORMAT PAIRS|all [--saturate] [--machine NAME [--zfh]] [--expect KEY]...
 
 #include "format_routes.hpp"
 #include "soft_multiply.hpp"
@@ -42,6 +49,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -259,20 +267,85 @@ private:
     long long differences = 0;
 };
 
+// The routes that the caller says this processor has, by their keys
+// (--expect). Each must be one that the proof runs and that finds its
+// instructions here, or the proof fails, naming it.
+class Expectations {
+public:
+    enum class Presence {
+        available, // the route runs
+        lacking,   // the processor does not have it, as far as anyone said
+        missing,   // the caller said it has it, but the route found it missing
+    };
+
+    explicit Expectations(std::vector<std::string_view> route_keys)
+        : keys(std::move(route_keys)), consulted(keys.size(), false)
+    {
+    }
+
+    // Whether the route runs here; where it was expected and does not, says
+    // so on standard error.
+    Presence presence(const FormatRoute& route, const FloatFormat& format)
+    {
+        bool expected = false;
+        for (std::size_t index = 0; index < keys.size(); ++index) {
+            if (keys[index] == route.key) {
+                consulted[index] = true;
+                expected = true;
+            }
+        }
+        if (route.available()) {
+            return Presence::available;
+        }
+        if (!expected) {
+            return Presence::lacking;
+        }
+        std::fprintf(stderr,
+                     "soft_formats_check: %s against %s: this processor has it, but the check found it missing\n",
+                     format.name, route.name);
+        missing = true;
+        return Presence::missing;
+    }
+
+    // Whether every expected route was run, having named those that were
+    // missing and said which keys the proof has no route for.
+    [[nodiscard]] bool met(const FloatFormat& format) const
+    {
+        bool all_run = !missing;
+        for (std::size_t index = 0; index < keys.size(); ++index) {
+            if (!consulted[index]) {
+                std::fprintf(stderr, "soft_formats_check: --expect %.*s: this proof of %s runs no route of that key\n",
+                             static_cast<int>(keys[index].size()), keys[index].data(), format.name);
+                all_run = false;
+            }
+        }
+        return all_run;
+    }
+
+private:
+    std::vector<std::string_view> keys;
+    std::vector<bool> consulted;
+    bool missing = false;
+};
+
 // The machine's own multiplication in the format, where this processor has
 // one, or nullptr, having said why where one is built but the processor
 // lacks it. With `zfh`, riscv64's Zfh for binary16.
-const FormatRoute* machine_route(const FloatFormat& format, bool zfh)
+const FormatRoute* machine_route(const FloatFormat& format, bool zfh, Expectations& expectations)
 {
     if (zfh) {
-        return zfh_route();
+        const FormatRoute* route = zfh_route();
+        return expectations.presence(*route, format) == Expectations::Presence::available ? route : nullptr;
     }
     for (const FormatRoute& route : format_routes()) {
         if (std::string_view(route.format) == format.name) {
-            if (route.available()) {
+            const Expectations::Presence presence = expectations.presence(route, format);
+            if (presence == Expectations::Presence::available) {
                 return &route;
             }
-            std::printf("%s against %s: skipped, as this processor does not have it\n", format.name, route.name);
+            if (presence == Expectations::Presence::lacking) {
+                std::printf("%s against %s: skipped, as this processor does not have it\n", format.name, route.name);
+            }
         }
     }
     return nullptr;
@@ -313,15 +386,16 @@ std::vector<std::uint64_t> edge_operands(const FloatFormat& format)
 // x86-64's AVX512-BF16 for bfloat16, where the processor has it: a machine
 // that differs, whose conversion reads a subnormal float as zero and raises
 // no exception, as the pairs that it prints show.
-void show_differing_machine(Comparison& comparison, const FloatFormat& format)
+void show_differing_machine(Comparison& comparison, const FloatFormat& format, Expectations& expectations)
 {
     const FormatRoute* route = differing_bfloat16_route();
     if (route == nullptr || std::string_view(format.name) != route->format) {
         return;
     }
-    if (route->available()) {
+    const Expectations::Presence presence = expectations.presence(*route, format);
+    if (presence == Expectations::Presence::available) {
         comparison.show_differing(route->name, route->multiply);
-    } else {
+    } else if (presence == Expectations::Presence::lacking) {
         std::printf("%s: not shown, as this processor does not have it\n", route->name);
     }
 }
@@ -361,6 +435,7 @@ struct Options {
     std::optional<long long> pairs; // none: every pair
     const char* machine = nullptr;
     bool zfh = false;
+    std::vector<std::string_view> expected; // the keys of --expect
 };
 
 std::optional<Options> read_options(std::span<char*> arguments)
@@ -372,7 +447,7 @@ std::optional<Options> read_options(std::span<char*> arguments)
     if (format == nullptr || format->precision > 24) {
         return std::nullopt;
     }
-    Options options{.format = *format, .pairs = std::nullopt};
+    Options options{.format = *format, .pairs = std::nullopt, .expected = {}};
     const std::string_view count = arguments[2];
     if (count != "all") {
         long long pairs = 0;
@@ -384,12 +459,14 @@ std::optional<Options> read_options(std::span<char*> arguments)
     }
     for (std::size_t index = 3; index < arguments.size(); ++index) {
         const std::string_view name = arguments[index];
-        if (name == "--saturate" && format->width() == 8) {
+        if (name == "--saturate" && format->has_saturating_mode) {
             options.format.saturates = true;
         } else if (name == "--zfh" && zfh_route() != nullptr && std::string_view(format->name) == binary16.name) {
             options.zfh = true;
         } else if (name == "--machine" && index + 1 < arguments.size()) {
             options.machine = arguments[++index];
+        } else if (name == "--expect" && index + 1 < arguments.size()) {
+            options.expected.emplace_back(arguments[++index]);
         } else {
             return std::nullopt;
         }
@@ -407,7 +484,7 @@ int main(int argc, char** argv)
     const auto options = read_options(std::span(argv, static_cast<std::size_t>(argc)));
     if (!options) {
         std::fprintf(stderr, "usage: soft_formats_check binary16|bfloat16|binary32|e4m3|e5m2 PAIRS|all "
-                             "[--saturate] [--machine NAME [--zfh]]\n");
+                             "[--saturate] [--machine NAME [--zfh]] [--expect KEY]...\n");
         return 2;
     }
     const FloatFormat& format = options->format;
@@ -420,14 +497,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "soft_formats_check: --machine: this machine's <cfenv> names no exception flags\n");
         return 2;
     }
-    const FormatRoute* route = rules != nullptr ? machine_route(format, options->zfh) : nullptr;
+    Expectations expectations(options->expected);
+    const FormatRoute* route = rules != nullptr ? machine_route(format, options->zfh, expectations) : nullptr;
     std::string against = "exact arithmetic";
     if (route != nullptr) {
         against.append(" and ").append(route->name);
     }
     const Comparison::MachineAnswer machine = route != nullptr ? route->multiply : nullptr;
     Comparison comparison(format, rules, machine);
-    show_differing_machine(comparison, format);
+    show_differing_machine(comparison, format, expectations);
+    if (!expectations.met(format)) {
+        return 1;
+    }
     const auto start = std::chrono::steady_clock::now();
     if (options->pairs) {
         compare_edges_and_drawn(comparison, format, *options->pairs);

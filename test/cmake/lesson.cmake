@@ -85,11 +85,52 @@ if(can_run)
                  COMMAND lesson_soft_formats_check ${format} all --saturate)
         list(APPEND format_proofs lesson.soft_formats_${format} lesson.soft_formats_${format}_saturating)
     endforeach()
+    # The routes that the processor running these proofs has, as a source
+    # apart from the routes' own look at it tells: natively, the flags of
+    # /proc/cpuinfo when this configure reads them (x86-64's f16c, and
+    # avx512_bf16 with avx512vl; arm64's fphp and bf16); under qemu-aarch64,
+    # the processor that the proofs ask it for, "max", which has FP16 and
+    # BF16, unless the row sets QEMU_CPU. With --expect, a proof fails, naming
+    # the route, where the route finds missing what the processor has, and
+    # skips a route only where the processor lacks it. The Zfh proof below
+    # runs on a processor with Zfh, and never skips.
+    set(expect_binary16 "")
+    set(expect_bfloat16 "")
+    set(processor "")
+    if(NOT CMAKE_CROSSCOMPILING AND this_target MATCHES "^linux-(amd64|arm64)$" AND EXISTS /proc/cpuinfo)
+        file(STRINGS /proc/cpuinfo flags REGEX "^(flags|Features)[ \t]*:" LIMIT_COUNT 1)
+        string(REGEX REPLACE "^[^:]*:[ \t]*" " " flags "${flags} ")
+        if(this_target STREQUAL "linux-amd64")
+            if(flags MATCHES " f16c ")
+                set(expect_binary16 --expect f16c)
+            endif()
+            if(flags MATCHES " avx512_bf16 " AND flags MATCHES " avx512vl ")
+                set(expect_bfloat16 --expect avx512-bf16)
+            endif()
+        else()
+            if(flags MATCHES " fphp ")
+                set(expect_binary16 --expect fp16)
+            endif()
+            if(flags MATCHES " bf16 ")
+                set(expect_bfloat16 --expect bf16)
+            endif()
+        endif()
+    elseif(this_target STREQUAL "linux-arm64" AND row_runner STREQUAL "qemu-aarch64"
+           AND NOT row_runner_environment MATCHES "QEMU_CPU=")
+        set(processor "QEMU_CPU=max")
+        set(expect_binary16 --expect fp16)
+        set(expect_bfloat16 --expect bf16)
+    endif()
     foreach(format IN ITEMS bfloat16 binary16 binary32)
-        add_test(NAME lesson.soft_formats_${format} COMMAND lesson_soft_formats_check ${format} ${pairs} ${machine})
+        add_test(NAME lesson.soft_formats_${format} COMMAND lesson_soft_formats_check ${format} ${pairs} ${machine}
+                                                            ${expect_${format}})
     endforeach()
     set_tests_properties(${format_proofs} lesson.soft_formats_bfloat16 lesson.soft_formats_binary16
                          lesson.soft_formats_binary32 PROPERTIES LABELS lesson)
+    if(processor)
+        set_tests_properties(lesson.soft_formats_bfloat16 lesson.soft_formats_binary16
+                             PROPERTIES ENVIRONMENT "${processor}")
+    endif()
     if(this_target STREQUAL "linux-riscv64")
         # binary16 on riscv64's Zfh, which qemu-riscv64's default processor
         # lacks, and nothing on Linux reports.
