@@ -109,7 +109,7 @@
         'easy': (next) => [significandsWhere(next, (guard) => guard === 0n), between(next, -8, 8),
             between(next, -8, 8)],
     };
-    // Four problems in five are of the hard classes, one in five easy; one
+    // Seventeen problems in twenty are of the hard classes, three easy; one
     // easy problem in three has a NaN, an infinity or a zero.
     const DRAW = ['tie', 'guard without round', 'carry out', 'tiny', 'overflow', 'tie', 'guard without round',
         'carry out', 'tiny', 'overflow', 'tie', 'guard without round', 'carry out', 'tiny', 'overflow', 'tie',

@@ -203,6 +203,16 @@ if(NOT CMAKE_CROSSCOMPILING)
                          soft_multiply_emulated=${pairs_soft_multiply_emulated} multiplier_16=${pairs_multiplier_16}
                          multiplier_full=${pairs_multiplier_full} multiplier_emulated=${pairs_multiplier_emulated})
         set_tests_properties(docs.lesson_numbers PROPERTIES LABELS docs)
+        # Every fact of a format that the docs state, against soft_product's
+        # list of formats; the pairs that the narrow formats' proofs draw, which
+        # are soft_polsmos2's; and the practice's mix, from web/practice.js.
+        mulshow_find_program(MULSHOW_NODE_EXECUTABLE node nodejs)
+        add_test(NAME docs.format_facts
+                 COMMAND "${Python3_EXECUTABLE}" "${checks}/check_format_facts.py" "${PROJECT_SOURCE_DIR}"
+                         "$<TARGET_FILE:lesson_soft_product>" "${MULSHOW_NODE_EXECUTABLE}"
+                         soft_formats_native=${pairs_soft_multiply_native}
+                         soft_formats_emulated=${pairs_soft_multiply_emulated})
+        set_tests_properties(docs.format_facts PROPERTIES LABELS docs)
     endif()
 endif()
 
