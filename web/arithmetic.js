@@ -592,6 +592,7 @@
     //   around          the numbers at or below and at or above the exact
     //                   product, null where the format has none
     //   routine, flags  the module's record itself, and x86-64's exceptions
+    //   x86Rules        x86-64's rules, as the module gives them
     function realFacts(aBits, bBits, routine, format = DOUBLE) {
         const record = routine.product('linux-amd64', aBits, bBits, format.name, format.saturates);
         const operand = (bits, { kind, e, exponent, sign }) => ({ bits, format, sign, kind, e, exponent,
@@ -608,6 +609,7 @@
             resultKind: describeBits(resultBits, format).kind, steps: null, gapCase: null, roundingCase: null,
             direction: 'none', carry: 'none', overflow: 'none', belowNormal: false, tinyAfterRounding: false,
             line: null, x87: null, float: null, routine: record, flags: record.flags,
+            x86Rules: routine.machines.find(({ name }) => name === 'linux-amd64').rules,
         };
         if (record.special === null && rounding === null) {
             facts.steps = { p: 0n, scale: 0, guard: 0n, round: 0n, sticky: 0n };

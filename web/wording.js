@@ -95,6 +95,8 @@
     //               with no bound on the exponent, or not
     //   x87         same, below, above, infinity or another NaN: what x87
     //               gives
+    //   rule        { machine, field, value }: a machine's rule, in the
+    //               words that RULE_WORDS gives its value
     const slot = (slots, type, value, words) => {
         slots.push({ type, value, words });
         return words;
@@ -294,8 +296,18 @@
             : `Not above the range: the rounded product is at most ${words.largest}.`;
     }
 
+    // Each rule of a machine in words, by the rule's value as the module
+    // gives it (routine.js), never by the machine's name: a sentence that
+    // states a rule takes its words from here, in a typed slot.
+    const RULE_WORDS = {
+        tininess: { after_rounding: 'tininess after rounding', before_rounding: 'tininess before rounding' },
+    };
+    const tininessWhen = (rules) => (rules.tininess === 'before_rounding' ? 'before' : 'after');
+    const ruleWords = (slots, machine, field, value) => slot(slots, 'rule', { machine, field, value },
+        RULE_WORDS[field][value]);
+
     // IEEE 754's tininess, both ways, and the underflow that x86-64 raises
-    // for a product below the normal range.
+    // for a product below the normal range, as its rules look for it.
     function tininessText(facts, slots = []) {
         const { emin, precision } = terms(facts.format);
         const tinyAfter = (words) => slot(slots, 'tiny', { when: 'after', tiny: facts.tinyAfterRounding }, words);
@@ -307,7 +319,8 @@
             underflow ? 'underflow is raised' : 'underflow is not raised');
         const before = slot(slots, 'tiny', { when: 'before', tiny: true }, 'Tiny before rounding');
         return `${before}: the exact product's magnitude is below 2^${emin}. Rounded to ${precision} bits with no ` +
-            `bound on its exponent, ${after}. x86-64 looks for tininess after rounding, and raises underflow only ` +
+            `bound on its exponent, ${after}. x86-64 looks for ` +
+            `${ruleWords(slots, 'linux-amd64', 'tininess', facts.x86Rules.tininess)}, and raises underflow only ` +
             `for a tiny result that is inexact: ${raised}.`;
     }
 
@@ -338,7 +351,7 @@
     // Why an exception is raised for a product: on x86-64, or on the machine
     // that `facts.machine` names, { name, rules }, by its rules.
     function flagCause(flag, facts) {
-        const when = facts.machine?.rules.tininess === 'before_rounding' ? 'before' : 'after';
+        const when = tininessWhen(facts.machine?.rules ?? facts.x86Rules);
         const { precision, end, noun } = terms(facts.format);
         return {
             invalid: facts.special === 'infinity times zero' ? 'infinity times zero has no value'
@@ -357,8 +370,8 @@
         if (machine && !machine.rules.can_raise.includes(flag)) {
             return `${machine.name} never reports ${flag}`;
         }
-        const [when, tiny] = machine?.rules.tininess === 'before_rounding' ? ['before', facts.belowNormal]
-            : ['after', facts.tinyAfterRounding];
+        const when = tininessWhen(machine?.rules ?? facts.x86Rules);
+        const tiny = when === 'before' ? facts.belowNormal : facts.tinyAfterRounding;
         const { precision, end } = terms(facts.format);
         return {
             invalid: 'no operand is a signalling NaN, and the product is not infinity times zero',
@@ -551,10 +564,11 @@
             return sentences;
         }
         const explained = new Set();
-        if (extra.includes('underflow') && rules.tininess === 'before_rounding') {
-            sentences.push(`${machine} detects tininess before rounding: the exact product is below ` +
-                `2^${terms(facts.format).emin}, so it ` +
-                'raises underflow, which x86-64 does not.');
+        if (extra.includes('underflow') && rules.tininess !== facts.x86Rules.tininess) {
+            const below = rules.tininess === 'before_rounding' ? 'the exact product is below'
+                : 'the product rounded is still below';
+            sentences.push(`${machine} detects ${ruleWords([], name, 'tininess', rules.tininess)}: ${below} ` +
+                `2^${terms(facts.format).emin}, so it raises underflow, which x86-64 does not.`);
             explained.add('underflow');
         }
         if (missing.includes('inexact') && !rules.can_raise.includes('inexact')) {
@@ -722,7 +736,7 @@
     const wording = {
         decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
         rangeText, overflowText, flagsText, x87Text, summaryText, terms, formatText,
-        lineEndLabels, machineDifferences, machinesNote, nanNote, wrapText, multiplierStageTitle, multiplierMarksText,
+        lineEndLabels, machineDifferences, machinesNote, RULE_WORDS, nanNote, wrapText, multiplierStageTitle, multiplierMarksText,
         stickyText,
         practiceReason, practiceFlagsOnlyText,
         noSignificandProductText,

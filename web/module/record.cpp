@@ -148,9 +148,9 @@ std::string_view carry_of(const SoftTrace& trace, bool away, const FloatFormat& 
 }
 
 // The rounding of a product of two finite numbers other than zero, and its
-// neighbours, from the trace under x86-64's rules and the tininess that
-// rules looking before rounding find.
-void write_rounding(Json& json, const SoftTrace& trace, bool tiny_before, std::uint64_t result,
+// neighbours, from the trace under x86-64's rules, with the tininess that
+// rules looking before and after rounding find.
+void write_rounding(Json& json, const SoftTrace& trace, bool tiny_before, bool tiny_after, std::uint64_t result,
                     const FloatFormat& format)
 {
     const bool away = trace.rounded != trace.kept || trace.rounded_exponent != trace.exponent;
@@ -169,7 +169,7 @@ void write_rounding(Json& json, const SoftTrace& trace, bool tiny_before, std::u
     json.key("carry").text(before ? "none" : carry_of(trace, away, format));
     json.key("overflow").text(before ? "before rounding" : after ? "after rounding" : "none");
     json.key("tiny_before_rounding").boolean(tiny_before);
-    json.key("tiny_after_rounding").boolean(trace.tiny);
+    json.key("tiny_after_rounding").boolean(tiny_after);
     json.close('}');
 
     json.key("neighbours");
@@ -294,10 +294,15 @@ void write_record(Json& json, std::uint64_t first, std::uint64_t second, const F
 {
     SoftTrace x86;
     const std::uint64_t x86_bits = soft_multiply_traced(first, second, format, x86_64_rules, x86);
+    // Tininess both ways, whichever way x86-64 looks.
     MachineRules looking_before = x86_64_rules;
     looking_before.tininess = Tininess::before_rounding;
     SoftTrace before;
     soft_multiply_traced(first, second, format, looking_before, before);
+    MachineRules looking_after = x86_64_rules;
+    looking_after.tininess = Tininess::after_rounding;
+    SoftTrace after;
+    soft_multiply_traced(first, second, format, looking_after, after);
     SoftTrace chosen;
     const std::uint64_t bits = soft_multiply_traced(first, second, format, rules, chosen);
 
@@ -335,7 +340,7 @@ void write_record(Json& json, std::uint64_t first, std::uint64_t second, const F
     write_answer(json, x86_bits, x86.raised, format, x86_64_rules);
     json.close('}');
     if (finite_product) {
-        write_rounding(json, x86, before.tiny, x86_bits, format);
+        write_rounding(json, x86, before.tiny, after.tiny, x86_bits, format);
     } else {
         json.key("rounding").null();
         json.key("neighbours").null();

@@ -310,6 +310,10 @@ describe('every typed slot of the sentences holds', () => {
             tiny: ({ when, tiny }) => (when === 'before'
                 ? compare({ ...exact, sign: 0 }, { kind: 'finite', sign: 0, m: 1n, e: DOUBLE.emin }) < 0
                 : variables['below-the-range'].tiny === 1) === tiny,
+            // The rule's value is the module's, and its words state that value.
+            rule: ({ machine, field, value }, words) => value === routine.machines
+                .find(({ name }) => name === machine).rules[field]
+                && words === `tininess ${/^before/.test(value) ? 'before' : 'after'} rounding`,
             x87: (value) => value === (facts.x87.same ? 'same' : facts.x87.value.kind === 'nan' ? 'another NaN'
                 : facts.x87.value.kind === 'inf' ? 'infinity'
                     : compare(facts.x87.value, exact) < 0 ? 'below' : 'above'),
@@ -320,7 +324,7 @@ describe('every typed slot of the sentences holds', () => {
             }
             const slots = [];
             const text = wording[name](facts, slots);
-            return slots.filter(({ type, value, words }) => !holds[type](value) || !text.includes(words))
+            return slots.filter(({ type, value, words }) => !holds[type](value, words) || !text.includes(words))
                 .map(({ type, value }) => `${name}: ${type} ${JSON.stringify(value)}: "${text}"`);
         });
     }
