@@ -262,22 +262,37 @@ const CLAIMS = [
     },
     {
         in: 'ARCHITECTURE.md',
-        says: 
+        says:
+            '- **The page computes no rule that the routine holds.** A machine\'s NaNs, tininess and flags, the ' +
+            'rounding, the neighbours, x87\'s and the float row, and the multiplier\'s bits come from the ' +
+            'module\'s record; no page script names a machine but x86-64 and x87, writes a NaN\'s bits but the ' +
+            'one `strtod` reads `nan` as, or sets a rule\'s field (`web.invariants`), and the record matches ' +
+            'exact arithmetic in every format (`web.formats`).',
+        why: 'an invariant of the code, which web.invariants and web.formats check',
+    },
+    {
+        in: 'ARCHITECTURE.md',
+        says:
             'Two implementations are kept apart on purpose, as independent oracles: the exact arithmetic of ' +
-            '`web/arithmetic.js` with IEEE 754\'s exceptions as `web/test/routine.test.cjs` states them ' +
-            '(tininess after and before rounding), against which the routine is proven, and ' +
-            '`web/test/expected_values.py`, which works out in Python, apart from the page, what the page must ' +
-            'show, with its own statement of x86-64\'s and x87\'s NaNs for the rows it checks.',
+            '`web/test/exact_arithmetic.cjs`, against which `web.formats` holds the module\'s record in every ' +
+            'format and mode (result, case, direction, carry, overflow, tininess both ways, guard, round and ' +
+            'sticky, the cut, the neighbours and distances), and with IEEE 754\'s exceptions as ' +
+            '`web/test/routine.test.cjs` states them (tininess after and before rounding) the routine itself; ' +
+            'and `web/test/expected_values.py`, which works out in Python, apart from the page, what the page ' +
+            'must show, with its own statement of x86-64\'s and x87\'s NaNs for the rows it checks.',
         why: 'how the tests are laid out',
     },
     {
         in: 'ARCHITECTURE.md',
-        says: 
-            '- **The page computes no rule that the routine holds.** A machine\'s NaNs, tininess and flags, the ' +
-            'routine\'s steps and the multiplier\'s bits come from the module; no page script names a machine ' +
-            'but x86-64 and x87, writes a NaN\'s bits but the one `strtod` reads `nan` as, or sets a rule\'s ' +
-            'field (`web.invariants`).',
-        why: 'an invariant of the code, which web.invariants checks',
+        says:
+            '`realFacts` asks `routine.product` for the record, which passes the bits to the module\'s `product` ' +
+            'export (`web/module/exports.cpp`); `write_record` (`web/module/record.cpp`) runs ' +
+            '`soft_multiply_traced` with the format that `every_format()` names, under x86-64\'s rules, under ' +
+            'the same rules looking for tininess before rounding, under the chosen machine\'s and every ' +
+            'machine\'s rules, and for doubles x87\'s and the floats\', and writes in JSON the format\'s fields, ' +
+            'the operands, the exact product, the rounding, the neighbours, the steps (`traced_steps`, ' +
+            '`lesson/soft_trace.cpp`) and the rows.',
+        why: 'how the module\'s record is made, not a machine\'s rule',
     },
     {
         in: 'doc/building.md', says: 'Debian\'s C++ library for WebAssembly has no exceptions, so the target builds with ' +
