@@ -255,46 +255,57 @@ std::optional<Options> options_of(std::span<char*> arguments)
     return options;
 }
 
+// Prints the list that --list names, or says that there is none: the exit status.
+int list_named(std::string_view name)
+{
+    if (!print_list(name)) {
+        std::fprintf(stderr, "soft_product: --list: no list named '%.*s': the names are formats, machines\n",
+                     static_cast<int>(name.size()), name.data());
+        return 2;
+    }
+    return 0;
+}
+
+// Multiplies the hex lines of standard input as the options say: the exit status.
+int multiply_hex_lines(const Options& options)
+{
+    const MachineRules* rules = options.machine != nullptr ? rules_named(options.machine) : &x86_64_rules;
+    const FloatFormat* named_format = options.format != nullptr ? format_of(options.format) : &binary64;
+    if (rules == nullptr || named_format == nullptr) {
+        return 2;
+    }
+    FloatFormat format = *named_format;
+    if (options.saturate && !format.has_saturating_mode) {
+        std::string names;
+        for (const FloatFormat& known : every_format()) {
+            if (known.has_saturating_mode) {
+                names.append(names.empty() ? "" : ", ").append(known.name);
+            }
+        }
+        std::fprintf(stderr, "soft_product: --saturate is for the formats with a saturating mode, %s, not %s\n",
+                     names.c_str(), format.name);
+        return 2;
+    }
+    format.saturates = options.saturate;
+    const HexOutput output = options.traced ? HexOutput::trace : options.flags ? HexOutput::flags : HexOutput::product;
+    return multiply_hex_lines(output, format, *rules);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string_view(argv[1]) == "--list") {
-        if (!print_list(argv[2])) {
-            std::fprintf(stderr, "soft_product: --list: no list named '%s': the names are formats, machines\n",
-                         argv[2]);
-            return 2;
-        }
-        return 0;
+    const std::span arguments(argv, static_cast<std::size_t>(argc));
+    if (arguments.size() == 3 && std::string_view(arguments[1]) == "--list") {
+        return list_named(arguments[2]);
     }
-    const std::optional<Options> options = options_of(std::span(argv, static_cast<std::size_t>(argc)));
+    const std::optional<Options> options = options_of(arguments);
     if (!options) {
         std::fprintf(stderr, "%s", usage);
         return 2;
     }
     if (options->hex_lines) {
-        const MachineRules* rules = options->machine != nullptr ? rules_named(options->machine) : &x86_64_rules;
-        const FloatFormat* named_format = options->format != nullptr ? format_of(options->format) : &binary64;
-        if (rules == nullptr || named_format == nullptr) {
-            return 2;
-        }
-        FloatFormat format = *named_format;
-        if (options->saturate && !format.has_saturating_mode) {
-            std::string names;
-            for (const FloatFormat& known : every_format()) {
-                if (known.has_saturating_mode) {
-                    names.append(names.empty() ? "" : ", ").append(known.name);
-                }
-            }
-            std::fprintf(stderr, "soft_product: --saturate is for the formats with a saturating mode, %s, not %s\n",
-                         names.c_str(), format.name);
-            return 2;
-        }
-        format.saturates = options->saturate;
-        const HexOutput output = options->traced  ? HexOutput::trace
-                                 : options->flags ? HexOutput::flags
-                                                  : HexOutput::product;
-        return multiply_hex_lines(output, format, *rules);
+        return multiply_hex_lines(*options);
     }
     const double first = read_operand("soft_product", options->operands[0]);
     const double second = read_operand("soft_product", options->operands[1]);

@@ -1,6 +1,5 @@
-// ESLint's settings for the project's JavaScript: the page's scripts,
-// classic scripts for the browser, and the tests and benchmark, CommonJS for
-// Node.js. Run from the top of the repository, with --config.
+// ESLint's settings for the project's JavaScript: the page's modules, and the
+// tests and benchmark, all CommonJS. Run from the top of the repository, with --config.
 'use strict';
 
 const js = require('@eslint/js');
@@ -17,42 +16,12 @@ module.exports = [
         },
     },
     {
-        // The page's arithmetic and its sentences: classic scripts with no
-        // page in them, which Node.js loads as CommonJS modules too.
-        files: ['web/arithmetic.js', 'web/wording.js'],
-        languageOptions: { sourceType: 'script', globals: { ...globals.es2021, module: 'readonly' } },
-    },
-    {
-        // The practice problems, which take the arithmetic from arithmetic.js:
-        // a global in the page, require() in Node.js.
-        files: ['web/practice.js'],
+        // The page's modules, CommonJS, which esbuild bundles into the page's
+        // one script (page.js) and Node.js's tests require.
+        files: ['web/*.js'],
         languageOptions: {
-            sourceType: 'script',
-            globals: { ...globals.es2021, module: 'readonly', require: 'readonly', mulshowArithmetic: 'readonly' },
-        },
-    },
-    {
-        // The routine's script, which loads the module, in the page and in Node.js.
-        files: ['web/routine.js'],
-        languageOptions: {
-            sourceType: 'script',
-            globals: {
-                ...globals.es2021, module: 'readonly', WebAssembly: 'readonly', TextDecoder: 'readonly', atob: 'readonly',
-            },
-        },
-    },
-    {
-        files: ['web/explorer.js', 'web/multiplier.js'],
-        languageOptions: {
-            sourceType: 'script',
-            // module.js, made by the build, sets the module's bytes;
-            // routine.js loads it; arithmetic.js and wording.js the
-            // arithmetic and the sentences; multiplier.js the view inside
-            // the multiplier; practice.js the practice problems.
-            globals: {
-                ...globals.browser, mulshowModule: 'readonly', mulshowRoutine: 'readonly', mulshowArithmetic: 'readonly',
-                mulshowWording: 'readonly', mulshowMultiplierView: 'readonly', mulshowPractice: 'readonly',
-            },
+            sourceType: 'commonjs',
+            globals: { ...globals.browser, ...globals.es2021, module: 'readonly', require: 'readonly' },
         },
     },
     {

@@ -7,232 +7,221 @@
 // result, overflow; and now and then an easy one, which may be a NaN, an
 // infinity or a zero, where only the exceptions are asked.
 //
-// A classic script, like arithmetic.js: the page gets mulshowPractice, and
-// Node.js's require() the same object.
+// A CommonJS module, like arithmetic.js, for the page and Node.js alike.
 'use strict';
 
-(function () {
-    // The page's arithmetic: a global in the page, a module in Node.js.
-    // Stryker disable next-line all: how the script finds the arithmetic, not what it works out.
-    const { parseReal, bitLength, multiplySteps } = typeof module === 'object' ? require('./arithmetic.js')
-        : mulshowArithmetic;
-    const MASK_64 = (1n << 64n) - 1n;
-    const HIDDEN_BIT = 1n << 52n;
-    const FRACTION = HIDDEN_BIT - 1n;
+const { parseReal, bitLength, multiplySteps } = require('./arithmetic.js');
+const MASK_64 = (1n << 64n) - 1n;
+const HIDDEN_BIT = 1n << 52n;
+const FRACTION = HIDDEN_BIT - 1n;
 
-    // SplitMix64 from the seed: the same problem for the same seed, in any
-    // browser and in Node.js.
-    function generator(seed) {
-        let state = BigInt.asUintN(64, BigInt(seed));
-        return () => {
-            state = (state + 0x9e3779b97f4a7c15n) & MASK_64;
-            let z = state;
-            z = ((z ^ (z >> 30n)) * 0xbf58476d1ce4e5b9n) & MASK_64;
-            z = ((z ^ (z >> 27n)) * 0x94d049bb133111ebn) & MASK_64;
-            return z ^ (z >> 31n);
-        };
-    }
-
-    // A number from low to high, both included.
-    const between = (next, low, high) => low + Number(next() % BigInt(high - low + 1));
-
-    // A double from its sign, its unbiased exponent (a normal one's) and its
-    // 53-bit significand, the hidden 1 included.
-    const double = (sign, exponent, significand) => (BigInt(sign) << 63n) | (BigInt(exponent + 1023) << 52n) |
-        (significand & FRACTION);
-
-    const oddWithBits = (next, count) => (1n << BigInt(count - 1)) | ((next() & ((1n << BigInt(count - 2)) - 1n)) << 1n) |
-        1n;
-
-    // A pair of significands whose product's guard, round and sticky bits,
-    // as the page works them out for two doubles of 1 to 2, are those that
-    // `wanted` accepts.
-    function significandsWhere(next, wanted) {
-        for (;;) {
-            const a = HIDDEN_BIT | (next() & FRACTION);
-            const b = HIDDEN_BIT | (next() & FRACTION);
-            const { guard, round, sticky } = multiplySteps(double(0, 0, a), double(0, 0, b));
-            if (wanted(guard, round, sticky)) {
-                return [a, b];
-            }
-        }
-    }
-
-    // Significands whose product is an exact tie: the product is odd times
-    // 2^51 and 105 bits long, so its last 1 is the first bit below the cut.
-    function tieSignificands(next) {
-        for (;;) {
-            const a = oddWithBits(next, 27);
-            const b = oddWithBits(next, 28);
-            if (bitLength(a * b) === 54) {
-                return [a << 26n, b << 25n];
-            }
-        }
-    }
-
-    // Significands whose 53 kept bits are all ones, with guard 1: rounding
-    // up carries out of them, to 10.0…0. Their product is 105 bits long and
-    // at least 2^105 − 2^51; two 53-bit significands cannot come so near
-    // 2^106.
-    function carryingSignificands(next) {
-        const least = (1n << 105n) - (1n << 51n);
-        for (;;) {
-            const a = HIDDEN_BIT | (next() & FRACTION);
-            const b = (least + a - 1n) / a;
-            if (b >= HIDDEN_BIT && a * b < (1n << 105n)) {
-                return [a, b];
-            }
-        }
-    }
-
-    // The easy problems' operands that are no finite number other than zero,
-    // each beside the drawn one, or both given: infinity times zero.
-    const SPECIALS = [['nan', null], ['inf', null], ['0', null], ['-inf', null], ['inf', '0'], ['-0', 'inf']];
-
-    // Each class of problem, with how to draw one: its operands' signs,
-    // exponents and significands.
-    const CLASSES = {
-        'tie': (next) => [tieSignificands(next), between(next, -20, 20), between(next, -20, 20)],
-        'guard without round': (next) => [significandsWhere(next, (guard, round, sticky) => guard === 1n &&
-            round === 0n && sticky === 1n), between(next, -20, 20), between(next, -20, 20)],
-        'carry out': (next) => [carryingSignificands(next), between(next, -20, 20), between(next, -20, 20)],
-        'tiny': (next) => {
-            const first = between(next, -600, -430);
-            return [significandsWhere(next, () => true), first, between(next, -1076, -1024) - first];
-        },
-        'overflow': (next) => {
-            const first = between(next, 430, 600);
-            // By the exact product, or only by rounding up to 2^1024.
-            return next() % 2n === 0n ? [significandsWhere(next, () => true), first, between(next, 1024, 1030) - first]
-                : [carryingSignificands(next), first, 1023 - first];
-        },
-        'easy': (next) => [significandsWhere(next, (guard) => guard === 0n), between(next, -8, 8),
-            between(next, -8, 8)],
+// SplitMix64 from the seed: the same problem for the same seed, in any
+// browser and in Node.js.
+function generator(seed) {
+    let state = BigInt.asUintN(64, BigInt(seed));
+    return () => {
+        state = (state + 0x9e3779b97f4a7c15n) & MASK_64;
+        let z = state;
+        z = ((z ^ (z >> 30n)) * 0xbf58476d1ce4e5b9n) & MASK_64;
+        z = ((z ^ (z >> 27n)) * 0x94d049bb133111ebn) & MASK_64;
+        return z ^ (z >> 31n);
     };
-    // Seventeen problems in twenty are of the hard classes, three easy; one
-    // easy problem in three has a NaN, an infinity or a zero.
-    const DRAW = ['tie', 'guard without round', 'carry out', 'tiny', 'overflow', 'tie', 'guard without round',
-        'carry out', 'tiny', 'overflow', 'tie', 'guard without round', 'carry out', 'tiny', 'overflow', 'tie',
-        'guard without round', 'easy', 'easy', 'easy'];
+}
 
-    // The problem of a seed: its class and its operands' bits.
-    function problem(seed) {
-        const next = generator(seed);
-        const kind = DRAW[Number(next() % BigInt(DRAW.length))];
-        const [[a, b], first, second] = CLASSES[kind](next);
-        const signs = next();
-        let bits = [double(Number(signs & 1n), first, a), double(Number((signs >> 1n) & 1n), second, b)];
-        if (kind === 'easy' && next() % 3n === 0n) {
-            const [first, second] = SPECIALS[Number(next() % BigInt(SPECIALS.length))];
-            const special = parseReal(first).bits;
-            bits = second !== null ? [special, parseReal(second).bits]
-                : next() % 2n === 0n ? [special, bits[1]] : [bits[0], special];
+// A number from low to high, both included.
+const between = (next, low, high) => low + Number(next() % BigInt(high - low + 1));
+
+// A double from its sign, its unbiased exponent (a normal one's) and its
+// 53-bit significand, the hidden 1 included.
+const double = (sign, exponent, significand) => (BigInt(sign) << 63n) | (BigInt(exponent + 1023) << 52n) |
+    (significand & FRACTION);
+
+const oddWithBits = (next, count) => (1n << BigInt(count - 1)) | ((next() & ((1n << BigInt(count - 2)) - 1n)) << 1n) |
+    1n;
+
+// A pair of significands whose product's guard, round and sticky bits,
+// as the page works them out for two doubles of 1 to 2, are those that
+// `wanted` accepts.
+function significandsWhere(next, wanted) {
+    for (;;) {
+        const a = HIDDEN_BIT | (next() & FRACTION);
+        const b = HIDDEN_BIT | (next() & FRACTION);
+        const { guard, round, sticky } = multiplySteps(double(0, 0, a), double(0, 0, b));
+        if (wanted(guard, round, sticky)) {
+            return [a, b];
         }
-        return { seed, kind, a: bits[0], b: bits[1] };
     }
+}
 
-    // The classes that a product falls in, from its facts: what the page
-    // shows of it, apart from how it was drawn.
-    function classesOf(facts) {
-        const steps = facts.steps;
-        const nonzero = steps !== null && steps.p !== 0n;
-        const classes = [];
-        if (nonzero && steps.guard === 1n && steps.round === 0n) {
-            classes.push(steps.sticky === 0n ? 'tie' : 'guard without round');
+// Significands whose product is an exact tie: the product is odd times
+// 2^51 and 105 bits long, so its last 1 is the first bit below the cut.
+function tieSignificands(next) {
+    for (;;) {
+        const a = oddWithBits(next, 27);
+        const b = oddWithBits(next, 28);
+        if (bitLength(a * b) === 54) {
+            return [a << 26n, b << 25n];
         }
-        if (facts.carry === 'out of the 53 bits') {
-            classes.push('carry out');
+    }
+}
+
+// Significands whose 53 kept bits are all ones, with guard 1: rounding
+// up carries out of them, to 10.0…0. Their product is 105 bits long and
+// at least 2^105 − 2^51; two 53-bit significands cannot come so near
+// 2^106.
+function carryingSignificands(next) {
+    const least = (1n << 105n) - (1n << 51n);
+    for (;;) {
+        const a = HIDDEN_BIT | (next() & FRACTION);
+        const b = (least + a - 1n) / a;
+        if (b >= HIDDEN_BIT && a * b < (1n << 105n)) {
+            return [a, b];
         }
-        if (nonzero && ['subnormal', 'zero'].includes(facts.resultKind)) {
-            classes.push('tiny');
-        }
-        if (facts.overflow !== 'none') {
-            classes.push('overflow');
-        }
-        return classes.length === 0 ? ['easy'] : classes;
     }
+}
 
-    const FLAGS = ['invalid', 'overflow', 'underflow', 'inexact'];
-    const BIT_FIELDS = ['guard', 'round', 'sticky', 'direction'];
+// The easy problems' operands that are no finite number other than zero,
+// each beside the drawn one, or both given: infinity times zero.
+const SPECIALS = [['nan', null], ['inf', null], ['0', null], ['-inf', null], ['inf', '0'], ['-0', 'inf']];
 
-    // What a problem asks: the guard, round and sticky bits and the rounding,
-    // where the product has a cut, and the exceptions always.
-    function questions(facts) {
-        const cut = facts.steps !== null && facts.steps.p !== 0n;
-        return cut ? [...BIT_FIELDS, ...FLAGS] : FLAGS;
+// Each class of problem, with how to draw one: its operands' signs,
+// exponents and significands.
+const CLASSES = {
+    'tie': (next) => [tieSignificands(next), between(next, -20, 20), between(next, -20, 20)],
+    'guard without round': (next) => [significandsWhere(next, (guard, round, sticky) => guard === 1n &&
+        round === 0n && sticky === 1n), between(next, -20, 20), between(next, -20, 20)],
+    'carry out': (next) => [carryingSignificands(next), between(next, -20, 20), between(next, -20, 20)],
+    'tiny': (next) => {
+        const first = between(next, -600, -430);
+        return [significandsWhere(next, () => true), first, between(next, -1076, -1024) - first];
+    },
+    'overflow': (next) => {
+        const first = between(next, 430, 600);
+        // By the exact product, or only by rounding up to 2^1024.
+        return next() % 2n === 0n ? [significandsWhere(next, () => true), first, between(next, 1024, 1030) - first]
+            : [carryingSignificands(next), first, 1023 - first];
+    },
+    'easy': (next) => [significandsWhere(next, (guard) => guard === 0n), between(next, -8, 8),
+        between(next, -8, 8)],
+};
+// Seventeen problems in twenty are of the hard classes, three easy; one
+// easy problem in three has a NaN, an infinity or a zero.
+const DRAW = ['tie', 'guard without round', 'carry out', 'tiny', 'overflow', 'tie', 'guard without round',
+    'carry out', 'tiny', 'overflow', 'tie', 'guard without round', 'carry out', 'tiny', 'overflow', 'tie',
+    'guard without round', 'easy', 'easy', 'easy'];
+
+// The problem of a seed: its class and its operands' bits.
+function problem(seed) {
+    const next = generator(seed);
+    const kind = DRAW[Number(next() % BigInt(DRAW.length))];
+    const [[a, b], first, second] = CLASSES[kind](next);
+    const signs = next();
+    let bits = [double(Number(signs & 1n), first, a), double(Number((signs >> 1n) & 1n), second, b)];
+    if (kind === 'easy' && next() % 3n === 0n) {
+        const [first, second] = SPECIALS[Number(next() % BigInt(SPECIALS.length))];
+        const special = parseReal(first).bits;
+        bits = second !== null ? [special, parseReal(second).bits]
+            : next() % 2n === 0n ? [special, bits[1]] : [bits[0], special];
     }
+    return { seed, kind, a: bits[0], b: bits[1] };
+}
 
-    // The right answer of each question, from the facts: a bit 0 or 1, the
-    // direction toward-zero or away-from-zero, an exception true or false.
-    function rightAnswers(facts) {
-        const answers = Object.fromEntries(FLAGS.map((flag) => [flag, facts.flags.includes(flag)]));
-        if (questions(facts).includes('guard')) {
-            const { guard, round, sticky, up } = facts.steps;
-            Object.assign(answers, { guard: Number(guard), round: Number(round), sticky: Number(sticky),
-                direction: up ? 'away-from-zero' : 'toward-zero' });
-        }
-        return answers;
+// The classes that a product falls in, from its facts: what the page
+// shows of it, apart from how it was drawn.
+function classesOf(facts) {
+    const steps = facts.steps;
+    const nonzero = steps !== null && steps.p !== 0n;
+    const classes = [];
+    if (nonzero && steps.guard === 1n && steps.round === 0n) {
+        classes.push(steps.sticky === 0n ? 'tie' : 'guard without round');
     }
-
-    // Each question's line: the learner's answer against the right one, and
-    // the reason, from `reason(field, facts, right)`.
-    function grade(facts, given, reason) {
-        const right = rightAnswers(facts);
-        return questions(facts).map((field) => ({
-            field, correct: given[field] === right[field], reason: reason(field, facts, right[field]),
-        }));
+    if (facts.carry === 'out of the 53 bits') {
+        classes.push('carry out');
     }
-
-    // The learner's record, which the page keeps in localStorage and gives
-    // and takes as JSON: each seed checked, in the order of their last
-    // check, with how many answers it asked and how many were right. It
-    // keeps the last RECORD_LIMIT, so that it stays within a few kilobytes.
-    const RECORD_LIMIT = 200;
-    const emptyRecord = () => ({ version: 1, problems: [] });
-
-    function recorded(record, seed, lines) {
-        const entry = { seed, asked: lines.length, right: lines.filter(({ correct }) => correct).length };
-        return { version: 1, problems: [...record.problems.filter((old) => old.seed !== seed), entry]
-            .slice(-RECORD_LIMIT) };
+    if (nonzero && ['subnormal', 'zero'].includes(facts.resultKind)) {
+        classes.push('tiny');
     }
-
-    // How many problems were checked, and how many had every answer right.
-    function progress(record) {
-        return {
-            checked: record.problems.length,
-            allRight: record.problems.filter(({ asked, right }) => asked === right).length,
-        };
+    if (facts.overflow !== 'none') {
+        classes.push('overflow');
     }
+    return classes.length === 0 ? ['easy'] : classes;
+}
 
-    // A record from its JSON, or an Error that says what is wrong with it.
-    function parseRecord(text) {
-        let record;
-        try {
-            record = JSON.parse(text);
-        } catch {
-            throw new Error('This is not JSON.');
-        }
-        const count = (value, most) => Number.isInteger(value) && value >= 0 && value <= most;
-        const isEntry = (entry) => entry !== null && typeof entry === 'object' && Object.keys(entry).length === 3 &&
-            Number.isSafeInteger(entry.seed) && entry.seed > 0 && [4, 8].includes(entry.asked) &&
-            count(entry.right, entry.asked);
-        const problems = record?.problems;
-        if (record?.version !== 1 || !Array.isArray(problems) || problems.length > RECORD_LIMIT ||
-            !problems.every(isEntry) || new Set(problems.map(({ seed }) => seed)).size !== problems.length) {
-            throw new Error('This is not a practice record: {"version": 1, "problems": [{"seed": 7, "asked": 8, ' +
-                `"right": 6}, …]}, each seed once, at most ${RECORD_LIMIT} of them.`);
-        }
-        return record;
+const FLAGS = ['invalid', 'overflow', 'underflow', 'inexact'];
+const BIT_FIELDS = ['guard', 'round', 'sticky', 'direction'];
+
+// What a problem asks: the guard, round and sticky bits and the rounding,
+// where the product has a cut, and the exceptions always.
+function questions(facts) {
+    const cut = facts.steps !== null && facts.steps.p !== 0n;
+    return cut ? [...BIT_FIELDS, ...FLAGS] : FLAGS;
+}
+
+// The right answer of each question, from the facts: a bit 0 or 1, the
+// direction toward-zero or away-from-zero, an exception true or false.
+function rightAnswers(facts) {
+    const answers = Object.fromEntries(FLAGS.map((flag) => [flag, facts.flags.includes(flag)]));
+    if (questions(facts).includes('guard')) {
+        const { guard, round, sticky, up } = facts.steps;
+        Object.assign(answers, { guard: Number(guard), round: Number(round), sticky: Number(sticky),
+            direction: up ? 'away-from-zero' : 'toward-zero' });
     }
+    return answers;
+}
 
-    const practice = {
-        generator, problem, classesOf, questions, rightAnswers, grade, emptyRecord, recorded, progress, parseRecord,
-        CLASSES: Object.keys(CLASSES), RECORD_LIMIT,
+// Each question's line: the learner's answer against the right one, and
+// the reason, from `reason(field, facts, right)`.
+function grade(facts, given, reason) {
+    const right = rightAnswers(facts);
+    return questions(facts).map((field) => ({
+        field, correct: given[field] === right[field], reason: reason(field, facts, right[field]),
+    }));
+}
+
+// The learner's record, which the page keeps in localStorage and gives
+// and takes as JSON: each seed checked, in the order of their last
+// check, with how many answers it asked and how many were right. It
+// keeps the last RECORD_LIMIT, so that it stays within a few kilobytes.
+const RECORD_LIMIT = 200;
+const emptyRecord = () => ({ version: 1, problems: [] });
+
+function recorded(record, seed, lines) {
+    const entry = { seed, asked: lines.length, right: lines.filter(({ correct }) => correct).length };
+    return { version: 1, problems: [...record.problems.filter((old) => old.seed !== seed), entry]
+        .slice(-RECORD_LIMIT) };
+}
+
+// How many problems were checked, and how many had every answer right.
+function progress(record) {
+    return {
+        checked: record.problems.length,
+        allRight: record.problems.filter(({ asked, right }) => asked === right).length,
     };
-    globalThis.mulshowPractice = practice;
-    // Stryker disable next-line all: how Node.js loads the script, not what it works out.
-    if (typeof module === 'object') {
-        // Stryker disable next-line all: as above.
-        module.exports = practice;
+}
+
+// A record from its JSON, or an Error that says what is wrong with it.
+function parseRecord(text) {
+    let record;
+    try {
+        record = JSON.parse(text);
+    } catch {
+        throw new Error('This is not JSON.');
     }
-}());
+    const count = (value, most) => Number.isInteger(value) && value >= 0 && value <= most;
+    const isEntry = (entry) => entry !== null && typeof entry === 'object' && Object.keys(entry).length === 3 &&
+        Number.isSafeInteger(entry.seed) && entry.seed > 0 && [4, 8].includes(entry.asked) &&
+        count(entry.right, entry.asked);
+    const problems = record?.problems;
+    if (record?.version !== 1 || !Array.isArray(problems) || problems.length > RECORD_LIMIT ||
+        !problems.every(isEntry) || new Set(problems.map(({ seed }) => seed)).size !== problems.length) {
+        throw new Error('This is not a practice record: {"version": 1, "problems": [{"seed": 7, "asked": 8, ' +
+            `"right": 6}, …]}, each seed once, at most ${RECORD_LIMIT} of them.`);
+    }
+    return record;
+}
+
+const practice = {
+    generator, problem, classesOf, questions, rightAnswers, grade, emptyRecord, recorded, progress, parseRecord,
+    CLASSES: Object.keys(CLASSES), RECORD_LIMIT,
+};
+module.exports = practice;

@@ -1,9 +1,12 @@
-"""Writes the page with each of its scripts and style sheets in place of the
-element that names it, without their comments and spaces.
+"""Writes the page with its script and style sheets in place of the elements
+that name them, and the WebAssembly module's bytes beside the script.
 
-<script src="NAME"></script> becomes <script> and the script's text, minified
-by rJSmin; <link rel="stylesheet" href="NAME"> becomes <style> and the style
-sheet's, minified by rCSSmin. A page opened from a file takes longer to show
+<script src="NAME"></script> becomes <script> and the script's text, the
+bundle that esbuild made, minified; before the first script comes
+<script id="module-bytes" type="text/plain"> with the module's bytes in
+base64, which the script reads and which the browser does not run; and
+<link rel="stylesheet" href="NAME"> becomes <style> and the style sheet's
+text, minified by rCSSmin. A page opened from a file takes longer to show
 the more bytes it holds, whatever they are, so the page ships none that only
 a reader of the sources needs; the sources keep them.
 
@@ -12,23 +15,23 @@ which Chromium reads: the page calls most of its functions to show its
 defaults, and a function compiled with its script is not parsed again when
 it is first called.
 
-    write_page.py PAGE OUTPUT [--script FILE]... [--style FILE]...
+    write_page.py PAGE OUTPUT [--module WASM] [--script FILE]... [--style FILE]...
 """
 
 import argparse
+import base64
 import pathlib
 import sys
 
 import rcssmin
-import rjsmin
 
 
-def inlined(page, files, element_of, tag, minify):
+def inlined(page, files, element_of, tag, transform):
     for file in files:
         element = element_of(file.name)
         if element not in page:
             sys.exit(f"the page has no {element}")
-        text = minify(file.read_text(encoding="utf-8"))
+        text = transform(file.read_text(encoding="utf-8"))
         page = page.replace(element, f"<{tag}>{text}</{tag}>")
     return page
 
@@ -37,13 +40,21 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n", maxsplit=1)[0])
     parser.add_argument("page", type=pathlib.Path)
     parser.add_argument("output", type=pathlib.Path)
+    parser.add_argument("--module", type=pathlib.Path)
     parser.add_argument("--script", type=pathlib.Path, action="append", default=[])
     parser.add_argument("--style", type=pathlib.Path, action="append", default=[])
     options = parser.parse_args()
 
     page = options.page.read_text(encoding="utf-8")
+    if options.module is not None:
+        first_script = page.find("<script src=")
+        if first_script < 0:
+            sys.exit("the page has no script for the module's bytes to go before")
+        encoded = base64.b64encode(options.module.read_bytes()).decode("ascii")
+        page = (page[:first_script] + f'<script id="module-bytes" type="text/plain">{encoded}</script>\n'
+                + page[first_script:])
     page = inlined(page, options.script, lambda name: f'<script src="{name}"></script>', "script",
-                   lambda text: "//# allFunctionsCalledOnLoad\n" + rjsmin.jsmin(text))
+                   lambda text: "//# allFunctionsCalledOnLoad\n" + text.strip())
     page = inlined(page, options.style, lambda name: f'<link rel="stylesheet" href="{name}">', "style",
                    rcssmin.cssmin)
     options.output.write_text(page, encoding="utf-8")

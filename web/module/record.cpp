@@ -389,6 +389,8 @@ void write_record(Json& json, std::uint64_t first, std::uint64_t second, const F
         json.open('{');
         json.key("name").text(named.name);
         write_answer(json, product, trace.raised, format, named.rules);
+        json.key("signalling").open('[').boolean(is_signalling_nan(first, format, named.rules));
+        json.boolean(is_signalling_nan(second, format, named.rules)).close(']');
         json.close('}');
     }
     json.close(']');

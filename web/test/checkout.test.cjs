@@ -1,6 +1,6 @@
 // The page as the repository keeps it, opened from a checkout with nothing
-// built: it cannot multiply without the module that the build makes, so it
-// says so, with the lesson's command that builds it and a link to the built
+// built: page.js runs unbundled, and it cannot multiply without the module
+// and the bundle that the build makes, so it says so, with the lesson's command that builds it and a link to the built
 // page at the same operands, and throws nothing.
 //
 //   node checkout.test.cjs <the repository's web/index.html>
@@ -38,9 +38,7 @@ test('opened from the repository, the page gives the command that builds it and 
     assert.equal(built.pathname, pathToFileURL(path.join(top, 'build', 'web', 'index.html')).pathname);
     assert.equal(built.search, '?a=0.1&b=3', 'the built page opens at the same operands');
     assert.equal(built.hash, '#step-round', 'and at the same step');
-    assert.deepEqual(problems.filter((problem) => !/ERR_FILE_NOT_FOUND/.test(problem)), [],
-        'nothing but the missing module.js is a problem');
-    assert.equal(problems.length, 1, `module.js alone is missing: ${problems}`);
+    assert.deepEqual(problems, [], 'page.js, unbundled, runs with nothing missing and throws nothing');
 });
 
 test('built, the page keeps the notice hidden', async () => {

@@ -12,7 +12,8 @@ const { test } = require('node:test');
 const routine = require('./routine.cjs');
 
 const WEB = path.join(__dirname, '..');
-const SCRIPTS = ['routine.js', 'arithmetic.js', 'wording.js', 'multiplier.js', 'practice.js', 'explorer.js'];
+const SCRIPTS = ['page.js', 'explorer.js', 'page_output.js', 'number_line.js', 'routine.js', 'arithmetic.js',
+    'wording.js', 'multiplier.js', 'practice.js'];
 const read = (name) => fs.readFileSync(path.join(WEB, name), 'utf8');
 
 // A machine's rules live in the lesson's C++ table alone: no page script
@@ -29,9 +30,11 @@ test('the page computes no rule that the routine holds', () => {
         const literals = [...text.matchAll(/0x[7f]ff[0-9a-f]{13}n/gi)].map(([literal]) => literal.toLowerCase());
         assert.deepEqual(literals.filter((literal) => literal !== '0x7ff8000000000000n'), [],
             `${script} writes a NaN's bits`);
-        // A rule's field is read, never written.
+        // A rule's field is read, never written; wording.js's RULE_WORDS holds
+        // the words for each field's values, keyed by the field's name.
         const fields = Object.keys(routine.machines[0].rules).join('|');
-        const written = [...text.matchAll(new RegExp(`\\b(?:${fields})\\b\\s*(?::|=[^=])`, 'g'))].map(([found]) => found);
+        const code = text.replace(/const RULE_WORDS = \{[^;]*\};/, '');
+        const written = [...code.matchAll(new RegExp(`\\b(?:${fields})\\b\\s*(?::|=[^=])`, 'g'))].map(([found]) => found);
         assert.deepEqual(written.filter(() => script !== 'routine.js'), [], `${script} writes a rule`);
     }
 });
@@ -43,5 +46,18 @@ test('the sentences compute nothing', () => {
     const text = read('wording.js');
     for (const source of ['mulshowArithmetic', 'mulshowRoutine', 'require(\'', 'roundValue', '.product(']) {
         assert.ok(!text.includes(source), `wording.js uses ${source}`);
+    }
+});
+
+// Each script names what it uses: a module it requires by its path, never a
+// global that another script set.
+test('no page script sets a global for another to read', () => {
+    for (const script of SCRIPTS) {
+        const text = read(script);
+        assert.deepEqual([...text.matchAll(/\b(?:globalThis|window)\.\w+\s*=[^=]|\bmulshow[A-Z]\w*/g)]
+            .map(([found]) => found), [], `${script} shares a global`);
+        for (const [, required] of text.matchAll(/require\('\.\/([\w.]+)'\)/g)) {
+            assert.ok(SCRIPTS.includes(required), `${script} requires ${required}, which is no page script`);
+        }
     }
 });

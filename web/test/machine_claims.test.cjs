@@ -324,19 +324,8 @@ const CLAIMS = [
     {
         in: 'doc/building.md',
         says: 
-            '`realFacts` works out once, for each product, the record that every figure and sentence about it ' +
-            'comes from, with the routine\'s answer in it: each operand\'s kind and the result\'s, where the ' +
-            'exact product lies in the gap between the doubles around it (`#rounding-case`: exact, below half, ' +
-            'tie or above half, empty for an infinite or NaN result), which way it rounds, a carry, overflow ' +
-            'before rounding or only after, a product below the normal range and where it lands, the number ' +
-            'line, x87\'s path, and the exceptions that the routine raises under x86-64\'s rules.',
-        why: 'what the code does',
-    },
-    {
-        in: 'doc/building.md',
-        says: 
-            'IEEE 754 leaves the sign of a NaN result unspecified, and so does WebAssembly: the rows that the ' +
-            'page works out write a NaN result `nan`, with no sign, and the row of `polsmos2`\'s result, its ' +
+            'IEEE 754 leaves the sign of a NaN result unspecified, and so does WebAssembly: the rows that give ' +
+            'an exact value write a NaN result `nan`, with no sign, and the row of `polsmos2`\'s result, its ' +
             'bits and its `%.3f` show the NaN that this machine\'s `polsmos2` returned, with the sign it gave, ' +
             'and say so.',
         why: 'what IEEE 754 and WebAssembly leave open, and what the page writes',
