@@ -14,7 +14,7 @@ const {
     decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
     rangeText, overflowText, flagsText, x87Text, summaryText, machineDifferences, machinesNote,
     nanNote, wrapText,
-    practiceReason, practiceFlagsOnlyText, terms, formatText,
+    practiceReason, practiceFlagsOnlyText, noFlagsText, terms, formatText,
 } = require('./wording.js');
 const practice = require('./practice.js');
 const { attach: attachMultiplierView } = require('./multiplier.js');
@@ -200,7 +200,7 @@ function showReals(polsmos2) {
     showNumberLine(facts);
     show('rounding-summary', summaryText(facts));
     if (state.practiceSeed !== null) {
-        showProblemQuestions(facts);
+        showProblemQuestions(practiceFacts());
     }
     delete element('reals').dataset.stale;
     multiplierView.update();
@@ -320,6 +320,7 @@ function showProblem(seed) {
     element('practice').hidden = false;
     element('practice-form').reset();
     element('practice-feedback').replaceChildren();
+    element('practice-score').textContent = '';
     showProgress(readRecord());
     document.body.dataset.practice = 'asking';
 }
@@ -329,12 +330,15 @@ function showProblem(seed) {
 function showProblemQuestions(facts) {
     const bitsAsked = practice.questions(facts).includes('guard');
     element('practice-problem').textContent = `Problem ${state.practiceSeed}: ${element('a').value} × ` +
-        `${element('b').value}, in the reals' fields below. ` + (bitsAsked ? 'Say what the bits below the cut ' +
-        'are, which way the significand rounds, and which exceptions are raised; then check.'
-        : practiceFlagsOnlyText(facts));
+        `${element('b').value}, in the reals' fields below. ` + (!bitsAsked ? practiceFlagsOnlyText(facts)
+        : facts.flags === null ? 'Say what the bits below the cut are and which way the significand rounds; ' +
+            `then check. ${noFlagsText(facts.machine)}`
+            : 'Say what the bits below the cut are, which way the significand rounds, and which exceptions are ' +
+              'raised; then check.');
     element('practice-product-line').hidden = !bitsAsked;
     element('practice-product').textContent = bitsAsked ? `${facts.steps.kept}|${facts.steps.dropped}` : '';
     element('practice-bits').hidden = !bitsAsked;
+    element('practice-flags').hidden = facts.flags === null;
     const machine = element('machine').value;
     element('practice-flags-legend').textContent = `The exceptions raised, as ${machine === state.machineChoices[0].name
         ? 'x86-64' : machine} raises them: check each`;
@@ -403,23 +407,32 @@ function importRecord() {
 // page shows every step, from the first that the answers are about.
 function checkPractice() {
     const facts = practiceFacts();
+    // A bit is '' until chosen, then 0 or 1; the direction '' until chosen.
     const given = Object.fromEntries(practice.questions(facts).map((field) => {
         const input = element(`predict-${field}`);
         return [field, field === 'direction' ? input.value
-            : ['guard', 'round', 'sticky'].includes(field) ? Number(input.checked) : input.checked];
+            : ['guard', 'round', 'sticky'].includes(field) ? (input.value === '' ? '' : Number(input.value))
+                : input.checked];
     }));
     const graded = practice.grade(facts, given, practiceReason);
-    element('practice-feedback').replaceChildren(...graded.map(({ field, correct, reason }) => {
+    const label = (field) => (field === 'direction' ? 'Rounding' : `${field[0].toUpperCase()}${field.slice(1)}`);
+    element('practice-feedback').replaceChildren(...graded.map(({ field, answered, correct, reason }) => {
         const line = document.createElement('li');
-        const label = field === 'direction' ? 'Rounding' : `${field[0].toUpperCase()}${field.slice(1)}`;
         line.dataset.field = field;
-        line.dataset.correct = String(correct);
-        line.textContent = `${label}: ${correct ? 'right' : 'wrong'}, ${reason}.`;
+        line.dataset.correct = answered ? String(correct) : 'unanswered';
+        line.textContent = `${label(field)}: ${!answered ? 'not answered' : correct ? 'right' : 'wrong'}, ${reason}.`;
         return line;
     }));
-    keepRecord(practice.recorded(readRecord(), state.practiceSeed, graded));
+    const { right, asked, unanswered } = practice.score(graded);
+    element('practice-score').textContent = asked === 0 ? 'Nothing to check: see why above.'
+        : `${right} of ${asked} right.` + (unanswered.length === 0 ? ''
+            : ` Not answered: ${unanswered.map((field) => label(field).toLowerCase()).join(', ')}.`);
+    if (asked > 0) {
+        keepRecord(practice.recorded(readRecord(), state.practiceSeed, graded));
+    }
     document.body.dataset.practice = 'revealed';
-    element(graded.length > 4 ? 'step-guard-round-and-sticky' : 'step-exceptions').scrollIntoView();
+    // The feedback opens in view, with Next above it, and takes the focus.
+    element('practice-result').focus();
 }
 
 // Starts the page on the module's bytes, as base64 text.

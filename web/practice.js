@@ -4,8 +4,9 @@
 //
 // A problem favours what learners get wrong: an exact tie, guard 1 with
 // round 0 and sticky 1, rounding that carries out of the 53 bits, a tiny
-// result, overflow; and now and then an easy one, which may be a NaN, an
-// infinity or a zero, where only the exceptions are asked.
+// result, a product that is tiny before rounding but not after it, where
+// the machines' rules differ, overflow; and now and then an easy one, which
+// may be a NaN, an infinity or a zero, where only the exceptions are asked.
 //
 // A CommonJS module, like arithmetic.js, for the page and Node.js alike.
 'use strict';
@@ -91,6 +92,12 @@ const CLASSES = {
     'guard without round': (next) => [significandsWhere(next, (guard, round, sticky) => guard === 1n &&
         round === 0n && sticky === 1n), between(next, -20, 20), between(next, -20, 20)],
     'carry out': (next) => [carryingSignificands(next), between(next, -20, 20), between(next, -20, 20)],
+    // Just below the smallest normal double, 2^-1022, and carried up to it
+    // by rounding: tiny before rounding, not after it.
+    'tininess': (next) => {
+        const first = between(next, -600, -430);
+        return [carryingSignificands(next), first, -1023 - first];
+    },
     'tiny': (next) => {
         const first = between(next, -600, -430);
         return [significandsWhere(next, () => true), first, between(next, -1076, -1024) - first];
@@ -107,8 +114,8 @@ const CLASSES = {
 // Seventeen problems in twenty are of the hard classes, three easy; one
 // easy problem in three has a NaN, an infinity or a zero.
 const DRAW = ['tie', 'guard without round', 'carry out', 'tiny', 'overflow', 'tie', 'guard without round',
-    'carry out', 'tiny', 'overflow', 'tie', 'guard without round', 'carry out', 'tiny', 'overflow', 'tie',
-    'guard without round', 'easy', 'easy', 'easy'];
+    'carry out', 'tiny', 'overflow', 'tininess', 'guard without round', 'carry out', 'tiny', 'overflow', 'tie',
+    'tininess', 'easy', 'easy', 'easy'];
 
 // The problem of a seed: its class and its operands' bits.
 function problem(seed) {
@@ -141,6 +148,9 @@ function classesOf(facts) {
     if (nonzero && ['subnormal', 'zero'].includes(facts.resultKind)) {
         classes.push('tiny');
     }
+    if (nonzero && facts.belowNormal !== facts.tinyAfterRounding) {
+        classes.push('tininess');
+    }
     if (facts.overflow !== 'none') {
         classes.push('overflow');
     }
@@ -151,16 +161,19 @@ const FLAGS = ['invalid', 'overflow', 'underflow', 'inexact'];
 const BIT_FIELDS = ['guard', 'round', 'sticky', 'direction'];
 
 // What a problem asks: the guard, round and sticky bits and the rounding,
-// where the product has a cut, and the exceptions always.
+// where the product has a cut, and the exceptions, on a machine that
+// reports them (facts.flags null: one that reports none).
 function questions(facts) {
     const cut = facts.steps !== null && facts.steps.p !== 0n;
-    return cut ? [...BIT_FIELDS, ...FLAGS] : FLAGS;
+    const flags = facts.flags === null ? [] : FLAGS;
+    return cut ? [...BIT_FIELDS, ...flags] : flags;
 }
 
 // The right answer of each question, from the facts: a bit 0 or 1, the
 // direction toward-zero or away-from-zero, an exception true or false.
 function rightAnswers(facts) {
-    const answers = Object.fromEntries(FLAGS.map((flag) => [flag, facts.flags.includes(flag)]));
+    const answers = Object.fromEntries((facts.flags === null ? [] : FLAGS)
+        .map((flag) => [flag, facts.flags.includes(flag)]));
     if (questions(facts).includes('guard')) {
         const { guard, round, sticky, up } = facts.steps;
         Object.assign(answers, { guard: Number(guard), round: Number(round), sticky: Number(sticky),
@@ -169,13 +182,26 @@ function rightAnswers(facts) {
     return answers;
 }
 
-// Each question's line: the learner's answer against the right one, and
-// the reason, from `reason(field, facts, right)`.
+// Each question's line: whether the learner answered it, the answer
+// against the right one, and the reason, from `reason(field, facts,
+// right)`. A bit or the direction left '' (or not given) is not answered,
+// and never right; an exception is answered by its box, clear or checked.
 function grade(facts, given, reason) {
     const right = rightAnswers(facts);
-    return questions(facts).map((field) => ({
-        field, correct: given[field] === right[field], reason: reason(field, facts, right[field]),
-    }));
+    return questions(facts).map((field) => {
+        const answered = given[field] !== undefined && given[field] !== '';
+        return { field, answered, correct: answered && given[field] === right[field],
+            reason: reason(field, facts, right[field]) };
+    });
+}
+
+// A problem's score from its lines: how many were right, of how many
+// asked, and the fields not answered.
+function score(lines) {
+    return {
+        right: lines.filter(({ correct }) => correct).length, asked: lines.length,
+        unanswered: lines.filter(({ answered }) => !answered).map(({ field }) => field),
+    };
 }
 
 // The learner's record, which the page keeps in localStorage and gives
@@ -221,7 +247,7 @@ function parseRecord(text) {
 }
 
 const practice = {
-    generator, problem, classesOf, questions, rightAnswers, grade, emptyRecord, recorded, progress, parseRecord,
+    generator, problem, classesOf, questions, rightAnswers, grade, score, emptyRecord, recorded, progress, parseRecord,
     CLASSES: Object.keys(CLASSES), RECORD_LIMIT,
 };
 module.exports = practice;

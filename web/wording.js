@@ -700,9 +700,12 @@ function practiceReason(field, facts, answer) {
 function practiceFlagsOnlyText(facts) {
     const why = facts.special === null ? 'A zero operand: the product has no first 1'
         : 'A NaN or an infinity operand: the routine settles the product before any cut';
-    return `${why}, so there is no guard, round or sticky bit and no rounding to predict. Say which exceptions ` +
-        'are raised.';
+    return `${why}, so there is no guard, round or sticky bit and no rounding to predict. ` +
+        (facts.flags === null ? noFlagsText(facts.machine) : 'Say which exceptions are raised.');
 }
+
+// Why a machine's exceptions are not asked: it reports none.
+const noFlagsText = (machine) => `${machine.name}'s C library reports no exceptions, so none is asked.`;
 
 // The sticky bit from trailing zeros: `sticky` is what
 // stickyFromTrailingZeros gives for the columns below the round bit,
@@ -736,7 +739,7 @@ const wording = {
     rangeText, overflowText, flagsText, x87Text, summaryText, terms, formatText,
     lineEndLabels, machineDifferences, machinesNote, RULE_WORDS, nanNote, wrapText, multiplierStageTitle, multiplierMarksText,
     stickyText,
-    practiceReason, practiceFlagsOnlyText,
+    practiceReason, practiceFlagsOnlyText, noFlagsText,
     noSignificandProductText,
 };
 module.exports = wording;

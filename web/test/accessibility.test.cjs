@@ -17,9 +17,10 @@ const practice = require('../practice.js');
 
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const INPUTS = [...FIELDS, 'a-hex', 'b-hex'];
-// The practice's answers, each a checkbox, in the section that practice=SEED shows.
-const PRACTICE_INPUTS = ['guard', 'round', 'sticky', 'invalid', 'overflow', 'underflow', 'inexact']
-    .map((field) => `predict-${field}`);
+// The practice's answers, in the section that practice=SEED shows: each
+// exception a checkbox, each bit and the rounding a choice.
+const PRACTICE_INPUTS = ['invalid', 'overflow', 'underflow', 'inexact'].map((field) => `predict-${field}`);
+const PRACTICE_CHOICES = ['guard', 'round', 'sticky', 'direction'].map((field) => `predict-${field}`);
 const STEP_BUTTONS = FIELDS.flatMap((field) => [`${field}-prev`, `${field}-next`]);
 
 const session = pageForTests();
@@ -68,7 +69,10 @@ test('every input has one label, every button a name, and the bits one button ea
     const inputs = await session.page.locator('input').evaluateAll((elements) =>
         elements.map((input) => [input.id, [...input.labels].map((label) => label.textContent.trim())]));
     assert.deepEqual(inputs.map(([id]) => id).sort(), [...INPUTS, ...PRACTICE_INPUTS, 'saturate'].sort());
-    for (const [id, labels] of inputs) {
+    const choices = await session.page.locator('#practice select').evaluateAll((elements) =>
+        elements.map((select) => [select.id, [...select.labels].map((label) => label.textContent.trim())]));
+    assert.deepEqual(choices.map(([id]) => id), PRACTICE_CHOICES);
+    for (const [id, labels] of [...inputs, ...choices]) {
         assert.equal(labels.length, 1, `#${id} has one label`);
         assert.notEqual(labels[0], '', `#${id}'s label has text`);
     }

@@ -1,6 +1,9 @@
 // Practice (practice.js) in Node.js: the problems that the seeds draw, their
 // classes read from the facts of each product, and each answer graded, with
-// its reason, against the facts; the reasons' words whole (wording.js).
+// its reason, against the facts; the grading held to answers worked out apart
+// from the page, by exact arithmetic (exact_arithmetic.cjs) and IEEE 754's
+// exceptions (ieee_flags.cjs), on every machine; the reasons' words whole
+// (wording.js).
 //
 //   node --test web/test/practice.test.cjs
 'use strict';
@@ -11,9 +14,11 @@ const practice = require('../practice.js');
 const { realFacts, parseReal } = require('../arithmetic.js');
 const { practiceReason, practiceFlagsOnlyText } = require('../wording.js');
 const routine = require('./routine.cjs');
+const exact = require('./exact_arithmetic.cjs');
+const { expectedFlags } = require('./ieee_flags.cjs');
 
 const factsOf = ({ a, b }) => realFacts(a, b, routine);
-const HARD = ['tie', 'guard without round', 'carry out', 'tiny', 'overflow'];
+const HARD = ['tie', 'guard without round', 'carry out', 'tiny', 'tininess', 'overflow'];
 const SEEDS = Array.from({ length: 100 }, (_, index) => index + 1);
 
 describe('the problems that seeds 1 to 100 draw', () => {
@@ -39,6 +44,100 @@ describe('the problems that seeds 1 to 100 draw', () => {
         }
         assert.ok(problems.some(({ facts }) => practice.questions(facts).length === 4),
             'one problem with a NaN, an infinity or a zero');
+    });
+});
+
+// The facts as the page gives them for a chosen machine: its exceptions
+// (null for one that reports none), its name and its rules.
+const onMachine = (name, { a, b }) => {
+    const facts = realFacts(a, b, routine);
+    return name === 'linux-amd64' ? facts : { ...facts, flags: facts.machines.get(name).flags,
+        machine: routine.machines.find((machine) => machine.name === name) };
+};
+
+describe('the grading against answers worked out apart from the page', () => {
+    // The right answers of a problem on a machine, from exact arithmetic: the
+    // bits below the cut and the rounding's decision from the exact product,
+    // and the exceptions as IEEE 754 raises them with the machine's
+    // tininess, none on a machine that raises none, and none asked on one
+    // that reports none.
+    function oracleAnswers(name, { a, b }) {
+        const rules = routine.machines.find((machine) => machine.name === name).rules;
+        const steps = exact.exactFacts(a, b, routine).steps;
+        const answers = {};
+        if (steps !== null && steps.p !== 0n) {
+            Object.assign(answers, { guard: Number(steps.guard), round: Number(steps.round),
+                sticky: Number(steps.sticky), direction: steps.up ? 'away-from-zero' : 'toward-zero' });
+        }
+        if (rules.reports_exceptions) {
+            const raised = expectedFlags(a, b, rules.tininess === 'before_rounding' ? 'before' : 'after')
+                .filter((flag) => rules.can_raise.includes(flag));
+            for (const flag of ['invalid', 'overflow', 'underflow', 'inexact']) {
+                answers[flag] = raised.includes(flag);
+            }
+        }
+        return answers;
+    }
+    const MACHINES = ['linux-amd64', 'linux-arm64', 'linux-armel', 'wasm32-wasi'];
+
+    test('the oracle\'s answers are marked right, and a wrong sticky bit wrong, on seeds of every machine', () => {
+        const wrong = [];
+        for (const name of MACHINES) {
+            for (const seed of SEEDS) {
+                const problem = practice.problem(seed);
+                const facts = onMachine(name, problem);
+                const answers = oracleAnswers(name, problem);
+                const lines = practice.grade(facts, answers, practiceReason);
+                if (lines.map(({ field }) => field).join() !== Object.keys(answers).join()
+                    || !lines.every(({ correct }) => correct)) {
+                    wrong.push(`${name}, seed ${seed}: ${lines.filter(({ correct }) => !correct)
+                        .map(({ field }) => field).join(', ')} marked wrong, or asked otherwise`);
+                }
+                if ('sticky' in answers) {
+                    const sticky = practice.grade(facts, { ...answers, sticky: 1 - answers.sticky }, practiceReason)
+                        .find(({ field }) => field === 'sticky');
+                    if (sticky.correct) {
+                        wrong.push(`${name}, seed ${seed}: a wrong sticky bit marked right`);
+                    }
+                }
+            }
+        }
+        assert.deepEqual(wrong.slice(0, 5), []);
+    });
+
+    test('arm64 meets tininess before rounding among the first 100 seeds', () => {
+        const differing = SEEDS.filter((seed) => {
+            const problem = practice.problem(seed);
+            return oracleAnswers('linux-arm64', problem).underflow !== oracleAnswers('linux-amd64', problem).underflow;
+        });
+        assert.ok(differing.length > 0, 'no seed where arm64 and x86-64 differ on underflow');
+    });
+
+    test('a machine that reports no exceptions asks for none, and says why', () => {
+        const flagsOnly = SEEDS.map((seed) => practice.problem(seed))
+            .find((problem) => practice.questions(realFacts(problem.a, problem.b, routine)).length === 4);
+        const facts = onMachine('wasm32-wasi', flagsOnly);
+        assert.deepEqual(practice.questions(facts), []);
+        assert.match(practiceFlagsOnlyText(facts), /wasm32-wasi's C library reports no exceptions, so none is asked/);
+        assert.deepEqual(practice.grade(facts, {}, practiceReason), []);
+    });
+
+    test('a blank answer is not answered and never right, and the score says so', () => {
+        const problem = practice.problem(SEEDS.find((seed) => practice.questions(factsOf(practice.problem(seed)))
+            .length === 8));
+        const facts = factsOf(problem);
+        const blank = { guard: '', round: '', sticky: '', direction: '', invalid: false, overflow: false,
+            underflow: false, inexact: false };
+        const lines = practice.grade(facts, blank, practiceReason);
+        assert.deepEqual(lines.filter(({ answered }) => !answered).map(({ field }) => field),
+            ['guard', 'round', 'sticky', 'direction']);
+        assert.ok(lines.slice(0, 4).every(({ correct }) => !correct));
+        const right = lines.filter(({ correct }) => correct).length;
+        assert.deepEqual(practice.score(lines), { right, asked: 8,
+            unanswered: ['guard', 'round', 'sticky', 'direction'] });
+        assert.ok(right <= 4);
+        const record = practice.recorded(practice.emptyRecord(), problem.seed, lines);
+        assert.deepEqual(practice.progress(record), { checked: 1, allRight: 0 });
     });
 });
 
@@ -89,13 +188,6 @@ describe('the answers graded against the facts', () => {
 });
 
 describe('the exceptions as a chosen machine raises them', () => {
-    // The facts as the page gives them for a machine other than x86-64: its
-    // exceptions, its name and its rules.
-    const onMachine = (name, a, b) => {
-        const facts = realFacts(a, b, routine);
-        return { ...facts, flags: routine.product(name, a, b).flags,
-            machine: routine.machines.find((machine) => machine.name === name) };
-    };
     const reasonsOf = (facts) => {
         const right = practice.rightAnswers(facts);
         return Object.fromEntries(['underflow', 'inexact'].map((flag) => [flag, [right[flag],
@@ -104,13 +196,13 @@ describe('the exceptions as a chosen machine raises them', () => {
 
     test('tininess before rounding on arm64, after it on x86-64, and no exception on armel', () => {
         const [a, b] = [0x000fffffffffffffn, 0x3ff0000000000001n];
-        assert.deepEqual(reasonsOf(onMachine('linux-arm64', a, b)), {
+        assert.deepEqual(reasonsOf(onMachine('linux-arm64', { a, b })), {
             underflow: [true, 'underflow is raised: the product is tiny before rounding and inexact'],
             inexact: [true, 'inexact is raised: the result is not the exact product'],
         });
         assert.deepEqual(reasonsOf(realFacts(a, b, routine)).underflow,
             [false, 'underflow is not raised: the product is not tiny after rounding']);
-        assert.deepEqual(reasonsOf(onMachine('linux-armel', a, b)), {
+        assert.deepEqual(reasonsOf(onMachine('linux-armel', { a, b })), {
             underflow: [false, 'underflow is not raised: linux-armel never reports underflow'],
             inexact: [false, 'inexact is not raised: linux-armel never reports inexact'],
         });

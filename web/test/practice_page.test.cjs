@@ -39,14 +39,19 @@ const operandBits = () => session.page.evaluate(() => [document.getElementById('
     document.getElementById('b-hex').value]);
 const hex = (bits) => bits.toString(16).padStart(16, '0');
 
-// Answers each question by keyboard: Space on a checkbox to check it, the
-// arrow keys on the select.
+// Answers each question by keyboard: the arrow keys on a select, from "not
+// answered" down to the answer, and Space on an exception's box to check it;
+// a field left out of `given` is left as it is.
+const CHOICES = { guard: ['0', '1'], round: ['0', '1'], sticky: ['0', '1'], direction: ['toward-zero', 'away-from-zero'] };
 async function answer(given) {
     for (const field of FIELDS.filter((name) => name in given)) {
         const input = session.page.locator(`#predict-${field}`);
         await input.focus();
-        if (field === 'direction') {
-            await session.page.keyboard.press(given.direction === 'away-from-zero' ? 'ArrowDown' : 'ArrowUp');
+        if (field in CHOICES) {
+            const steps = CHOICES[field].indexOf(String(given[field])) + 1;
+            for (let step = 0; step < steps; step += 1) {
+                await session.page.keyboard.press('ArrowDown');
+            }
         } else if (Boolean(given[field]) !== await input.isChecked()) {
             await session.page.keyboard.press('Space');
         }
@@ -88,6 +93,34 @@ test('right answers are marked right, wrong ones wrong, each with its reason; th
     const wrong = { ...right, guard: 1 - right.guard, inexact: !right.inexact };
     await answer(wrong);
     assert.deepEqual(await feedback(), FIELDS.map((field) => [field, String(!['guard', 'inexact'].includes(field))]));
+});
+
+test('a blank check marks no bit and no rounding right, scores what was answered, and the feedback is in view',
+    async () => {
+        await open(session.page, { practice: String(withCut) });
+        await answer({});
+        const lines = await feedback();
+        assert.deepEqual(lines.slice(0, 4), ['guard', 'round', 'sticky', 'direction'].map((field) =>
+            [field, 'unanswered']));
+        const right = lines.filter(([, correct]) => correct === 'true').length;
+        assert.equal(await session.page.locator('#practice-score').textContent(),
+            `${right} of 8 right. Not answered: guard, round, sticky, rounding.`);
+        assert.equal(await session.page.evaluate(() => document.activeElement.id), 'practice-result');
+        for (const selector of ['#practice-feedback', '#practice-next']) {
+            const box = await session.page.locator(selector).boundingBox();
+            const height = await session.page.evaluate(() => innerHeight);
+            assert.ok(box.y >= 0 && box.y + Math.min(box.height, 40) <= height, `${selector} is in view`);
+        }
+    });
+
+test('a machine that reports no exceptions asks for none, and checks with no error', async () => {
+    await open(session.page, { practice: String(withCut), machine: 'wasm32-wasi' });
+    assert.ok(!await visible('#practice-flags'));
+    assert.match(await session.page.locator('#practice-problem').textContent(),
+        /wasm32-wasi's C library reports no exceptions, so none is asked/);
+    await answer(rightAnswers(withCut));
+    assert.deepEqual(await feedback(), FIELDS.slice(0, 4).map((field) => [field, 'true']));
+    assert.equal(await session.page.locator('#practice-score').textContent(), '4 of 4 right.');
 });
 
 test('Next draws the next seed\'s problem into the fields and the address, with the answers hidden again',
