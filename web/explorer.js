@@ -14,7 +14,7 @@ const {
     decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
     rangeText, overflowText, flagsText, x87Text, summaryText, machineDifferences, machinesNote,
     nanNote, wrapText,
-    practiceReason, practiceFlagsOnlyText, noFlagsText, terms, formatText,
+    practiceReason, practiceFlagsOnlyText, noFlagsText, practiceCutText, terms, formatText,
 } = require('./wording.js');
 const practice = require('./practice.js');
 const { attach: attachMultiplierView } = require('./multiplier.js');
@@ -337,6 +337,7 @@ function showProblemQuestions(facts) {
               'raised; then check.');
     element('practice-product-line').hidden = !bitsAsked;
     element('practice-product').textContent = bitsAsked ? `${facts.steps.kept}|${facts.steps.dropped}` : '';
+    show('practice-cut-note', bitsAsked && facts.belowNormal ? practiceCutText(facts) : '');
     element('practice-bits').hidden = !bitsAsked;
     element('practice-flags').hidden = facts.flags === null;
     const machine = element('machine').value;

@@ -376,8 +376,10 @@ function flagAbsence(flag, facts) {
         overflow: facts.special === null
             ? `the product's magnitude, rounded to ${precision} bits, stays below ${end}`
             : 'an infinity or a NaN that comes in is no overflow',
-        underflow: tiny ? `the product is tiny ${when} rounding, but exact`
-            : `the product is not tiny ${when} rounding`,
+        underflow: facts.special !== null ? 'an infinity or a NaN that comes in is not rounded, and no underflow'
+            : facts.steps.p === 0n ? 'a zero product is exact, and not tiny'
+                : tiny ? `the product is tiny ${when} rounding, but exact`
+                    : `the product is not tiny ${when} rounding`,
         inexact: 'the result is the exact product',
     }[flag];
 }
@@ -492,8 +494,10 @@ function summaryText(facts, slots = []) {
     const normal = facts.belowNormal && facts.resultKind === 'normal'
         ? ` It lay below 2^${words.emin}, and rounding carries ${facts.sign ? 'its magnitude' : 'it'} to ` +
           `2^${words.emin}, a ${kind('normal')} ${noun}.` : '';
-    const chosen = slot(slots, 'neighbour', facts.line.chosen, facts.line.chosen);
-    return `${how} ${returner} returns the one ${chosen}${overflow}.${subnormal}${normal}` +
+        const chosen = slot(slots, 'neighbour', facts.line.chosen, facts.line.chosen);
+        // Below zero, above is toward zero: the words the rounding's direction uses.
+        const towardZero = facts.sign ? `, ${facts.line.chosen === 'above' ? 'toward' : 'away from'} zero` : '';
+        return `${how} ${returner} returns the one ${chosen}${towardZero}${overflow}.${subnormal}${normal}` +
         `${x87Sentence(facts, slots)}`;
 }
 
@@ -704,6 +708,15 @@ function practiceFlagsOnlyText(facts) {
         (facts.flags === null ? noFlagsText(facts.machine) : 'Say which exceptions are raised.');
 }
 
+// Why a product below the normal range is cut after fewer bits: the
+// subnormal numbers' last place is fixed.
+function practiceCutText(facts) {
+    const { precision, smallestNormal, step } = terms(facts.format);
+    const kept = Math.max(facts.steps.top - facts.steps.quantum + 1, 0);
+    return `The cut keeps ${kept} significant ${kept === 1 ? 'bit' : 'bits'}, not ${precision}: the product is ` +
+        `below ${smallestNormal}, and a subnormal number's last place is ${step}.`;
+}
+
 // Why a machine's exceptions are not asked: it reports none.
 const noFlagsText = (machine) => `${machine.name}'s C library reports no exceptions, so none is asked.`;
 
@@ -739,7 +752,7 @@ const wording = {
     rangeText, overflowText, flagsText, x87Text, summaryText, terms, formatText,
     lineEndLabels, machineDifferences, machinesNote, RULE_WORDS, nanNote, wrapText, multiplierStageTitle, multiplierMarksText,
     stickyText,
-    practiceReason, practiceFlagsOnlyText, noFlagsText,
+    practiceReason, practiceFlagsOnlyText, noFlagsText, practiceCutText,
     noSignificandProductText,
 };
 module.exports = wording;

@@ -245,13 +245,30 @@ const CLAIMS = [
     },
     {
         in: 'doc/building.md',
-        says: '`practice=SEED` in the address, or the link "Practice: predict, then reveal" at the top, which opens seed ' +
-            '1, shows `#practice`: the seed\'s problem, a pair of doubles that `web/practice.js` draws, in the reals\' ' +
-            'fields, with the significands\' product and its cut, and every figure that gives the answers away hidden ' +
-            'until the learner has answered: the guard, round and sticky bits (`#predict-guard` and the others, ' +
-            'checkboxes), the significand\'s rounding (`#predict-direction`) and x86-64\'s exceptions ' +
-            '(`#predict-invalid` and the others).',
+        says:
+            '`practice=SEED` in the address, or the link "Practice: predict, then reveal" at the top, which ' +
+            'opens seed 1, shows `#practice`: the seed\'s problem, a pair of doubles that `web/practice.js` ' +
+            'draws, in the reals\' fields, with the significands\' product and its cut, and every figure that ' +
+            'gives the answers away hidden until the learner has answered: the guard, round and sticky bits ' +
+            '(`#predict-guard` and the others, each a choice of not answered, 0 and 1), the significand\'s ' +
+            'rounding (`#predict-direction`, not answered until chosen) and x86-64\'s exceptions ' +
+            '(`#predict-invalid` and the others, boxes, where one left clear says "not raised").',
         holds: [() => rulesOf['linux-amd64'].reports_exceptions],
+    },
+    {
+        in: 'doc/building.md',
+        says:
+            'With `machine=NAME` in the address, the exceptions asked are that machine\'s, and their reasons ' +
+            'follow its rules; a machine that reports no exceptions (`wasm32-wasi`) asks for none, and says why.',
+        holds: [() => !rulesOf['wasm32-wasi'].reports_exceptions],
+    },
+    {
+        in: 'doc/building.md',
+        says:
+            'Seventeen problems in twenty are of the classes that learners get wrong: an exact tie, guard 1 with ' +
+            'round 0 and sticky 1, rounding that carries out of the 53 bits, a tiny result, a product tiny ' +
+            'before rounding but not after it (where arm64 and x86-64 differ), overflow.',
+        holds: [() => rulesOf['linux-arm64'].tininess !== rulesOf['linux-amd64'].tininess],
     },
     {
         in: 'README.md',

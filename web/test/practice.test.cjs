@@ -12,7 +12,7 @@ const assert = require('node:assert/strict');
 const { describe, test } = require('node:test');
 const practice = require('../practice.js');
 const { realFacts, parseReal } = require('../arithmetic.js');
-const { practiceReason, practiceFlagsOnlyText } = require('../wording.js');
+const { practiceReason, practiceFlagsOnlyText, practiceCutText } = require('../wording.js');
 const routine = require('./routine.cjs');
 const exact = require('./exact_arithmetic.cjs');
 const { expectedFlags } = require('./ieee_flags.cjs');
@@ -139,6 +139,26 @@ describe('the grading against answers worked out apart from the page', () => {
         const record = practice.recorded(practice.emptyRecord(), problem.seed, lines);
         assert.deepEqual(practice.progress(record), { checked: 1, allRight: 0 });
     });
+});
+
+describe('what the reasons say of the cases that mislead', () => {
+    test('an infinity operand is not rounded, and a zero product is exact: neither is said to be tiny or not', () => {
+        for (const [a, b, words] of [['inf', '2', /not rounded/], ['0', '3', /zero product is exact/]]) {
+            const facts = realFacts(parseReal(a).bits, parseReal(b).bits, routine);
+            const reason = practiceReason('underflow', facts, false);
+            assert.match(reason, words, `${a} × ${b}`);
+            assert.doesNotMatch(reason, /tiny (after|before) rounding/, `${a} × ${b}`);
+        }
+    });
+    test('a product below the normal range says why its cut keeps fewer bits, as many as exact arithmetic keeps',
+        () => {
+            const problem = SEEDS.map((seed) => practice.problem(seed)).find(({ kind }) => kind === 'tiny');
+            const steps = exact.exactFacts(problem.a, problem.b, routine).steps;
+            const kept = Math.max(steps.top - steps.quantum + 1, 0);
+            assert.ok(kept < 53);
+            assert.match(practiceCutText(factsOf(problem)), new RegExp(`^The cut keeps ${kept} significant bits?, ` +
+                'not 53: the product is below the smallest normal double, 2\\^-1022'));
+        });
 });
 
 describe('the answers graded against the facts', () => {

@@ -423,3 +423,12 @@ describe('the words of every format state its own facts', () => {
         });
     }
 });
+
+test('a negative product rounded says which of its neighbours is toward zero', () => {
+    const toward = realFacts(parseReal('-3').bits, parseReal('1.0000000000000007').bits, routine);
+    assert.match(wording.summaryText(toward), /returns the one above, toward zero\./);
+    const away = realFacts(parseReal('-0.1').bits, parseReal('3').bits, routine);
+    assert.match(wording.summaryText(away), /returns the one below, away from zero\./);
+    const positive = realFacts(parseReal('0.1').bits, parseReal('3').bits, routine);
+    assert.match(wording.summaryText(positive), /returns the one above\./);
+});
