@@ -95,6 +95,47 @@ describe('the module\'s record in every format, against exact arithmetic', () =>
     }
 });
 
+// x86-64's NaN for a product whose result is one, stated here as its rules
+// are written (for binary64, narrowed to the format): the first NaN operand,
+// quieted (its top fraction bit set; E4M3's one NaN has none to set); for
+// infinity times zero its default NaN, negative, quiet and with no payload;
+// and E4M3's overflow, which has no infinity, its NaN of the product's sign.
+function x86Nan(a, b, format) {
+    const sign = 1n << BigInt(format.width - 1);
+    const magnitude = sign - 1n;
+    const top = ((1n << BigInt(format.exponentBits)) - 1n) << BigInt(format.fractionBits);
+    const quietBit = 1n << BigInt(format.fractionBits - 1);
+    const isNan = (bits) => (format.hasInfinity ? (bits & magnitude) > top : (bits & magnitude) === magnitude);
+    if (isNan(a) || isNan(b)) {
+        const first = isNan(a) ? a : b;
+        return format.hasInfinity ? first | quietBit : first;
+    }
+    if (format.hasInfinity) {
+        return sign | top | quietBit;
+    }
+    return ((a ^ b) & sign) | magnitude;
+}
+
+describe('a NaN result\'s bits, where x86-64\'s rules fix them, in every format', () => {
+    for (const format of modes) {
+        test(modeName(format), () => {
+            const wrong = [];
+            for (const [a, b] of pairs(format)) {
+                const facts = realFacts(a, b, routine, format);
+                if (facts.resultKind === 'NaN') {
+                    const bits = BigInt('0x' + facts.routine.x86.bits);
+                    const expected = x86Nan(a, b, format);
+                    if (bits !== expected) {
+                        wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: ${hexBits(bits, format)}, not `
+                            + hexBits(expected, format));
+                    }
+                }
+            }
+            assert.deepEqual(wrong.slice(0, 5), []);
+        });
+    }
+});
+
 test('the page\'s double, which it reads before the module is loaded, is the module\'s binary64', () => {
     assert.deepEqual(DOUBLE, formatOf(routine.formats.find(({ name }) => name === 'binary64')));
 });
