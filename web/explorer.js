@@ -14,7 +14,7 @@ const {
     decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
     rangeText, overflowText, flagsText, x87Text, summaryText, machineDifferences, machinesNote,
     nanNote, wrapText,
-    practiceReason, practiceFlagsOnlyText, noFlagsText, practiceCutText, terms, formatText,
+    practiceReason, practiceFlagsOnlyText, noFlagsText, practiceCutText, practiceByHandText, terms, formatText,
 } = require('./wording.js');
 const practice = require('./practice.js');
 const { attach: attachMultiplierView } = require('./multiplier.js');
@@ -311,9 +311,9 @@ function writeAddress() {
 // Sets the seed's problem in the reals' fields, its questions unanswered;
 // showReals then asks them, from the product's facts.
 function showProblem(seed) {
-    const { a, b } = practice.problem(seed);
-    // Practice is on doubles.
-    setFormat('binary64', false);
+    // In the reals' format, whose bits below the cut the module's record gives.
+    const { a, b } = practice.problem(seed, (aBits, bBits) => realFacts(aBits, bBits, state.routine, state.format)
+        .steps, state.format);
     state.practiceSeed = seed;
     setRealBits('a', a);
     setRealBits('b', b);
@@ -337,7 +337,9 @@ function showProblemQuestions(facts) {
               'raised; then check.');
     element('practice-product-line').hidden = !bitsAsked;
     element('practice-product').textContent = bitsAsked ? `${facts.steps.kept}|${facts.steps.dropped}` : '';
-    show('practice-cut-note', bitsAsked && facts.belowNormal ? practiceCutText(facts) : '');
+    show('practice-cut-note', [bitsAsked && facts.belowNormal ? practiceCutText(facts) : '',
+        bitsAsked && 2 * facts.format.precision <= 8 ? practiceByHandText(facts.format) : '']
+        .filter(Boolean).join(' '));
     element('practice-bits').hidden = !bitsAsked;
     element('practice-flags').hidden = facts.flags === null;
     const machine = element('machine').value;
@@ -483,11 +485,15 @@ function start(moduleText) {
         showReals(polsmos2);
         writeAddress();
     });
-    // Another format reads the reals' texts again, rounded to it.
+    // Another format reads the reals' texts again, rounded to it; during
+    // practice, it draws the same seed's problem in that format.
     element('format-choice').addEventListener('change', () => {
-        leavePractice();
         setFormat(element('format').value, element('saturate').checked);
-        REALS.forEach(readRealField);
+        if (state.practiceSeed === null) {
+            REALS.forEach(readRealField);
+        } else {
+            showProblem(state.practiceSeed);
+        }
         showReals(polsmos2);
         writeAddress();
     });

@@ -3,7 +3,7 @@
 // arithmetic.js), each with its reason in words (wording.js).
 //
 // A problem favours what learners get wrong: an exact tie, guard 1 with
-// round 0 and sticky 1, rounding that carries out of the 53 bits, a tiny
+// round 0 and sticky 1, rounding that carries out of the kept bits, a tiny
 // result, a product that is tiny before rounding but not after it, where
 // the machines' rules differ, overflow; and now and then an easy one, which
 // may be a NaN, an infinity or a zero, where only the exceptions are asked.
@@ -11,10 +11,9 @@
 // A CommonJS module, like arithmetic.js, for the page and Node.js alike.
 'use strict';
 
-const { parseReal, bitLength, multiplySteps } = require('./arithmetic.js');
+const { DOUBLE, parseReal, bitLength } = require('./arithmetic.js');
+
 const MASK_64 = (1n << 64n) - 1n;
-const HIDDEN_BIT = 1n << 52n;
-const FRACTION = HIDDEN_BIT - 1n;
 
 // SplitMix64 from the seed: the same problem for the same seed, in any
 // browser and in Node.js.
@@ -32,84 +31,116 @@ function generator(seed) {
 // A number from low to high, both included.
 const between = (next, low, high) => low + Number(next() % BigInt(high - low + 1));
 
-// A double from its sign, its unbiased exponent (a normal one's) and its
-// 53-bit significand, the hidden 1 included.
-const double = (sign, exponent, significand) => (BigInt(sign) << 63n) | (BigInt(exponent + 1023) << 52n) |
-    (significand & FRACTION);
-
 const oddWithBits = (next, count) => (1n << BigInt(count - 1)) | ((next() & ((1n << BigInt(count - 2)) - 1n)) << 1n) |
     1n;
 
-// A pair of significands whose product's guard, round and sticky bits,
-// as the page works them out for two doubles of 1 to 2, are those that
-// `wanted` accepts.
-function significandsWhere(next, wanted) {
-    for (;;) {
-        const a = HIDDEN_BIT | (next() & FRACTION);
-        const b = HIDDEN_BIT | (next() & FRACTION);
-        const { guard, round, sticky } = multiplySteps(double(0, 0, a), double(0, 0, b));
+// How one format's problems are drawn: its numbers from a sign, an
+// unbiased exponent (a normal number's) and a significand of p bits, the
+// hidden 1 included, and the exponents each class draws, which keep both
+// operands normal. A double's are the numbers the page has always drawn.
+function drawing(format) {
+    const { precision: p, fractionBits, bias, emin, emax, width } = format;
+    const hidden = 1n << BigInt(fractionBits);
+    // The exponents of two normal operands whose sum lies from low to high.
+    const splits = (low, high) => [Math.max(emin, high - emax), Math.min(emax, low - emin)];
+    const double = format.name === 'binary64';
+    return {
+        p, hidden,
+        number: (sign, exponent, significand) => (BigInt(sign) << BigInt(width - 1))
+            | (BigInt(exponent + bias) << BigInt(fractionBits)) | (significand & (hidden - 1n)),
+        spread: Math.min(20, Math.floor(emax / 2)), easy: Math.min(8, Math.floor(emax / 2)),
+        tiny: double ? { first: [-600, -430], sum: [-1076, -1024] }
+            : { first: splits(emin - p - 1, emin - 2), sum: [emin - p - 1, emin - 2] },
+        roundsUpToNormal: double ? [-600, -430] : [Math.max(emin, emin - 1 - emax), -1],
+        overflow: double ? { first: [430, 600], sum: [1024, 1030] }
+            : { first: splits(emax + 1, emax + 7), sum: [emax + 1, emax + 7] },
+    };
+}
+
+// A pair of significands whose product's guard, round and sticky bits, for
+// two numbers from 1 to 2, are those that `wanted` accepts: `cut` gives
+// them, from the module's record (realFacts of arithmetic.js). Or null where
+// ATTEMPTS pairs give none: in a narrow format some cases cannot happen
+// (E5M2's three bits below the cut are never 1, 0 and 1), and for doubles
+// the least likely case, 1 in 8, is all but certain to come long before.
+const ATTEMPTS = 256;
+
+function significandsWhere(next, shape, cut, wanted) {
+    for (let attempt = 0; attempt < ATTEMPTS; attempt += 1) {
+        const a = shape.hidden | (next() & (shape.hidden - 1n));
+        const b = shape.hidden | (next() & (shape.hidden - 1n));
+        const { guard, round, sticky } = cut(shape.number(0, 0, a), shape.number(0, 0, b));
         if (wanted(guard, round, sticky)) {
             return [a, b];
         }
     }
+    return null;
 }
 
-// Significands whose product is an exact tie: the product is odd times
-// 2^51 and 105 bits long, so its last 1 is the first bit below the cut.
-function tieSignificands(next) {
+// Significands whose product is an exact tie: odd numbers of about p / 2
+// bits whose product has p + 1, its last 1 the first bit below the cut.
+function tieSignificands(next, { p }) {
+    const bits = Math.ceil((p + 1) / 2);
     for (;;) {
-        const a = oddWithBits(next, 27);
-        const b = oddWithBits(next, 28);
-        if (bitLength(a * b) === 54) {
-            return [a << 26n, b << 25n];
+        const a = oddWithBits(next, bits);
+        const b = oddWithBits(next, p + 2 - bits);
+        if (bitLength(a * b) === p + 1) {
+            return [a << BigInt(p - bits), b << BigInt(bits - 2)];
         }
     }
 }
 
-// Significands whose 53 kept bits are all ones, with guard 1: rounding
-// up carries out of them, to 10.0…0. Their product is 105 bits long and
-// at least 2^105 − 2^51; two 53-bit significands cannot come so near
-// 2^106.
-function carryingSignificands(next) {
-    const least = (1n << 105n) - (1n << 51n);
+// Significands whose p kept bits are all ones, with guard 1: rounding up
+// carries out of them, to 10.0…0. Their product has 2p - 1 bits and is at
+// least 2^(2p - 1) - 2^(p - 2).
+function carryingSignificands(next, { p, hidden }) {
+    const top = 1n << BigInt(2 * p - 1);
+    const least = top - (1n << BigInt(p - 2));
     for (;;) {
-        const a = HIDDEN_BIT | (next() & FRACTION);
+        const a = hidden | (next() & (hidden - 1n));
         const b = (least + a - 1n) / a;
-        if (b >= HIDDEN_BIT && a * b < (1n << 105n)) {
+        if (b >= hidden && b < 2n * hidden && a * b < top) {
             return [a, b];
         }
     }
 }
 
 // The easy problems' operands that are no finite number other than zero,
-// each beside the drawn one, or both given: infinity times zero.
+// each beside the drawn one, or both given: infinity times zero; in a
+// format without infinities, the NaN and zeros alone.
 const SPECIALS = [['nan', null], ['inf', null], ['0', null], ['-inf', null], ['inf', '0'], ['-0', 'inf']];
 
-// Each class of problem, with how to draw one: its operands' signs,
-// exponents and significands.
+// Each class of problem, with how to draw one in a format: its operands'
+// significands and exponents, or null where the format has no such case.
 const CLASSES = {
-    'tie': (next) => [tieSignificands(next), between(next, -20, 20), between(next, -20, 20)],
-    'guard without round': (next) => [significandsWhere(next, (guard, round, sticky) => guard === 1n &&
-        round === 0n && sticky === 1n), between(next, -20, 20), between(next, -20, 20)],
-    'carry out': (next) => [carryingSignificands(next), between(next, -20, 20), between(next, -20, 20)],
-    // Just below the smallest normal double, 2^-1022, and carried up to it
-    // by rounding: tiny before rounding, not after it.
-    'tininess': (next) => {
-        const first = between(next, -600, -430);
-        return [carryingSignificands(next), first, -1023 - first];
+    'tie': (next, shape) => [tieSignificands(next, shape), between(next, -shape.spread, shape.spread),
+        between(next, -shape.spread, shape.spread)],
+    'guard without round': (next, shape, cut) => {
+        const pair = significandsWhere(next, shape, cut, (guard, round, sticky) => guard === 1n && round === 0n
+            && sticky === 1n);
+        return pair && [pair, between(next, -shape.spread, shape.spread), between(next, -shape.spread, shape.spread)];
     },
-    'tiny': (next) => {
-        const first = between(next, -600, -430);
-        return [significandsWhere(next, () => true), first, between(next, -1076, -1024) - first];
+    'carry out': (next, shape) => [carryingSignificands(next, shape), between(next, -shape.spread, shape.spread),
+        between(next, -shape.spread, shape.spread)],
+    // Just below the smallest normal number, 2^emin, and carried up to it by
+    // rounding: tiny before rounding, not after it.
+    'tininess': (next, shape) => {
+        const first = between(next, ...shape.roundsUpToNormal);
+        return [carryingSignificands(next, shape), first, shape.tiny.sum[1] + 1 - first];
     },
-    'overflow': (next) => {
-        const first = between(next, 430, 600);
-        // By the exact product, or only by rounding up to 2^1024.
-        return next() % 2n === 0n ? [significandsWhere(next, () => true), first, between(next, 1024, 1030) - first]
-            : [carryingSignificands(next), first, 1023 - first];
+    'tiny': (next, shape, cut) => {
+        const first = between(next, ...shape.tiny.first);
+        return [significandsWhere(next, shape, cut, () => true), first, between(next, ...shape.tiny.sum) - first];
     },
-    'easy': (next) => [significandsWhere(next, (guard) => guard === 0n), between(next, -8, 8),
-        between(next, -8, 8)],
+    'overflow': (next, shape, cut) => {
+        const first = between(next, ...shape.overflow.first);
+        // By the exact product, or only by rounding up past the largest number.
+        return next() % 2n === 0n
+            ? [significandsWhere(next, shape, cut, () => true), first, between(next, ...shape.overflow.sum) - first]
+            : [carryingSignificands(next, shape), first, shape.overflow.sum[0] - 1 - first];
+    },
+    'easy': (next, shape, cut) => [significandsWhere(next, shape, cut, (guard) => guard === 0n),
+        between(next, -shape.easy, shape.easy), between(next, -shape.easy, shape.easy)],
 };
 // Seventeen problems in twenty are of the hard classes, three easy; one
 // easy problem in three has a NaN, an infinity or a zero.
@@ -117,17 +148,31 @@ const DRAW = ['tie', 'guard without round', 'carry out', 'tiny', 'overflow', 'ti
     'carry out', 'tiny', 'overflow', 'tininess', 'guard without round', 'carry out', 'tiny', 'overflow', 'tie',
     'tininess', 'easy', 'easy', 'easy'];
 
-// The problem of a seed: its class and its operands' bits.
-function problem(seed) {
+// The class of a seed's problem, the first thing it draws.
+const kindOf = (seed, next = generator(seed)) => DRAW[Number(next() % BigInt(DRAW.length))];
+
+// The problem of a seed in `format` (formatOf of arithmetic.js, the double's
+// by default): its class and its operands' bits. `cut(aBits, bBits)` gives
+// the guard, round and sticky bits of a product in that format, as the
+// page's facts of it hold them (realFacts(...).steps).
+function problem(seed, cut, format = DOUBLE) {
     const next = generator(seed);
-    const kind = DRAW[Number(next() % BigInt(DRAW.length))];
-    const [[a, b], first, second] = CLASSES[kind](next);
+    const shape = drawing(format);
+    let kind = kindOf(seed, next);
+    let drawn = CLASSES[kind](next, shape, cut);
+    // A class the format has no case of gives way to another, drawn the same way.
+    while (drawn === null) {
+        kind = kindOf(seed, next);
+        drawn = CLASSES[kind](next, shape, cut);
+    }
+    const [[a, b], first, second] = drawn;
     const signs = next();
-    let bits = [double(Number(signs & 1n), first, a), double(Number((signs >> 1n) & 1n), second, b)];
+    let bits = [shape.number(Number(signs & 1n), first, a), shape.number(Number((signs >> 1n) & 1n), second, b)];
     if (kind === 'easy' && next() % 3n === 0n) {
-        const [first, second] = SPECIALS[Number(next() % BigInt(SPECIALS.length))];
-        const special = parseReal(first).bits;
-        bits = second !== null ? [special, parseReal(second).bits]
+        const specials = SPECIALS.filter((pair) => format.hasInfinity || !pair.some((text) => /inf/.test(text ?? '')));
+        const [first, second] = specials[Number(next() % BigInt(specials.length))];
+        const special = parseReal(first, format).bits;
+        bits = second !== null ? [special, parseReal(second, format).bits]
             : next() % 2n === 0n ? [special, bits[1]] : [bits[0], special];
     }
     return { seed, kind, a: bits[0], b: bits[1] };
@@ -142,7 +187,7 @@ function classesOf(facts) {
     if (nonzero && steps.guard === 1n && steps.round === 0n) {
         classes.push(steps.sticky === 0n ? 'tie' : 'guard without round');
     }
-    if (facts.carry === 'out of the 53 bits') {
+    if (facts.carry === `out of the ${facts.format.precision} bits`) {
         classes.push('carry out');
     }
     if (nonzero && ['subnormal', 'zero'].includes(facts.resultKind)) {
@@ -247,7 +292,7 @@ function parseRecord(text) {
 }
 
 const practice = {
-    generator, problem, classesOf, questions, rightAnswers, grade, score, emptyRecord, recorded, progress, parseRecord,
+    generator, kindOf, problem, classesOf, questions, rightAnswers, grade, score, emptyRecord, recorded, progress, parseRecord,
     CLASSES: Object.keys(CLASSES), RECORD_LIMIT,
 };
 module.exports = practice;

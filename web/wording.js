@@ -717,6 +717,16 @@ function practiceCutText(facts) {
         `below ${smallestNormal}, and a subnormal number's last place is ${step}.`;
 }
 
+// How to work a product by hand, for a format whose significands are few
+// enough bits that their product is a byte at most: the 8-bit formats'.
+function practiceByHandText(format) {
+    const { precision, name } = format;
+    return `${name}'s significands have ${precision} bits, so this product is small enough to work by hand: write ` +
+        `each significand as 1.f, its hidden 1 put back, multiply the two as ${precision}-bit whole numbers into ` +
+        `at most ${2 * precision} bits, keep the first ${precision} from the first 1, and read the guard bit, the ` +
+        'next one, the round bit, the one after, and the sticky bit, 1 if any bit after those is 1.';
+}
+
 // Why a machine's exceptions are not asked: it reports none.
 const noFlagsText = (machine) => `${machine.name}'s C library reports no exceptions, so none is asked.`;
 
@@ -752,7 +762,7 @@ const wording = {
     rangeText, overflowText, flagsText, x87Text, summaryText, terms, formatText,
     lineEndLabels, machineDifferences, machinesNote, RULE_WORDS, nanNote, wrapText, multiplierStageTitle, multiplierMarksText,
     stickyText,
-    practiceReason, practiceFlagsOnlyText, noFlagsText, practiceCutText,
+    practiceReason, practiceFlagsOnlyText, noFlagsText, practiceCutText, practiceByHandText,
     noSignificandProductText,
 };
 module.exports = wording;

@@ -559,7 +559,7 @@ const practice = require(file);
 const table = fs.readFileSync(file, 'utf8').match(/const DRAW = (\[[^\]]*\]);/);
 const drawn = {};
 for (let seed = 1; seed <= Number(process.argv[2]); seed += 1) {
-    const { kind } = practice.problem(seed);
+    const kind = practice.kindOf(seed);
     drawn[kind] = (drawn[kind] || 0) + 1;
 }
 console.log(JSON.stringify({ draw: table ? vm.runInNewContext(table[1]) : null, drawn, classes: practice.CLASSES,

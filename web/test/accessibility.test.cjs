@@ -13,7 +13,7 @@ const path = require('node:path');
 const { test } = require('node:test');
 const { pathToFileURL } = require('node:url');
 const { FIELDS, argument, open, pageForTests } = require('./browser.cjs');
-const practice = require('../practice.js');
+const { problemOf } = require('./problems.cjs');
 
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const INPUTS = [...FIELDS, 'a-hex', 'b-hex'];
@@ -203,7 +203,7 @@ test('each link of lesson.html into the page opens it at the operands it names, 
             const address = new URL(link, 'file:///');
             for (const [field, value] of address.searchParams) {
                 // practice=SEED sets the seed's problem in the reals' fields.
-                const fields = field === 'practice' ? Object.entries(practice.problem(Number(value)))
+                const fields = field === 'practice' ? Object.entries(problemOf(Number(value)))
                     .filter(([name]) => ['a', 'b'].includes(name))
                     .map(([name, bits]) => [`${name}-hex`, bits.toString(16).padStart(16, '0')]) : [[field, value]];
                 for (const [id, shown] of fields) {

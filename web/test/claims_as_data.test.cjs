@@ -21,7 +21,7 @@ const path = require('node:path');
 const { describe, test } = require('node:test');
 const { DOUBLE, formatOf, realFacts, integerFacts, parseReal, parseInteger } = require('../arithmetic.js');
 const routine = require('./routine.cjs');
-const practice = require('../practice.js');
+const { problemOf } = require('./problems.cjs');
 
 const TOP = path.join(__dirname, '..', '..');
 const LESSON = fs.readFileSync(path.join(TOP, 'LESSON.md'), 'utf8');
@@ -41,7 +41,7 @@ function written(value) {
 // and b-hex, their bits.
 function factsOf(operands) {
     if (operands.practice !== undefined) {
-        const { a, b } = practice.problem(Number(operands.practice));
+        const { a, b } = problemOf(Number(operands.practice));
         return realFacts(a, b, routine);
     }
     const reals = ['a', 'b', 'a-hex', 'b-hex'];

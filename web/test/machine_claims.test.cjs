@@ -247,12 +247,14 @@ const CLAIMS = [
         in: 'doc/building.md',
         says:
             '`practice=SEED` in the address, or the link "Practice: predict, then reveal" at the top, which ' +
-            'opens seed 1, shows `#practice`: the seed\'s problem, a pair of doubles that `web/practice.js` ' +
-            'draws, in the reals\' fields, with the significands\' product and its cut, and every figure that ' +
-            'gives the answers away hidden until the learner has answered: the guard, round and sticky bits ' +
-            '(`#predict-guard` and the others, each a choice of not answered, 0 and 1), the significand\'s ' +
-            'rounding (`#predict-direction`, not answered until chosen) and x86-64\'s exceptions ' +
-            '(`#predict-invalid` and the others, boxes, where one left clear says "not raised").',
+            'opens seed 1, shows `#practice`: the seed\'s problem, a pair of numbers that `web/practice.js` ' +
+            'draws in the reals\' format, the one that `format=NAME` names, as the page multiplies in it (the ' +
+            'smallest formats\' come with how to work them by hand), in the reals\' fields, with the ' +
+            'significands\' product and its cut, and every figure that gives the answers away hidden until the ' +
+            'learner has answered: the guard, round and sticky bits (`#predict-guard` and the others, each a ' +
+            'choice of not answered, 0 and 1), the significand\'s rounding (`#predict-direction`, not answered ' +
+            'until chosen) and x86-64\'s exceptions (`#predict-invalid` and the others, boxes, where one left ' +
+            'clear says "not raised").',
         holds: [() => rulesOf['linux-amd64'].reports_exceptions],
     },
     {

@@ -11,7 +11,8 @@
 const assert = require('node:assert/strict');
 const { describe, test } = require('node:test');
 const practice = require('../practice.js');
-const { realFacts, parseReal } = require('../arithmetic.js');
+const { problemOf } = require('./problems.cjs');
+const { realFacts, parseReal, formatOf } = require('../arithmetic.js');
 const { practiceReason, practiceFlagsOnlyText, practiceCutText } = require('../wording.js');
 const routine = require('./routine.cjs');
 const exact = require('./exact_arithmetic.cjs');
@@ -22,10 +23,10 @@ const HARD = ['tie', 'guard without round', 'carry out', 'tiny', 'tininess', 'ov
 const SEEDS = Array.from({ length: 100 }, (_, index) => index + 1);
 
 describe('the problems that seeds 1 to 100 draw', () => {
-    const problems = SEEDS.map((seed) => ({ problem: practice.problem(seed), facts: factsOf(practice.problem(seed)) }));
+    const problems = SEEDS.map((seed) => ({ problem: problemOf(seed), facts: factsOf(problemOf(seed)) }));
 
     test('a seed draws the same problem every time, and the seeds draw different ones', () => {
-        assert.deepEqual(practice.problem(42), practice.problem(42));
+        assert.deepEqual(problemOf(42), problemOf(42));
         assert.equal(new Set(problems.map(({ problem }) => `${problem.a} ${problem.b}`)).size, SEEDS.length);
     });
 
@@ -84,7 +85,7 @@ describe('the grading against answers worked out apart from the page', () => {
         const wrong = [];
         for (const name of MACHINES) {
             for (const seed of SEEDS) {
-                const problem = practice.problem(seed);
+                const problem = problemOf(seed);
                 const facts = onMachine(name, problem);
                 const answers = oracleAnswers(name, problem);
                 const lines = practice.grade(facts, answers, practiceReason);
@@ -107,14 +108,14 @@ describe('the grading against answers worked out apart from the page', () => {
 
     test('arm64 meets tininess before rounding among the first 100 seeds', () => {
         const differing = SEEDS.filter((seed) => {
-            const problem = practice.problem(seed);
+            const problem = problemOf(seed);
             return oracleAnswers('linux-arm64', problem).underflow !== oracleAnswers('linux-amd64', problem).underflow;
         });
         assert.ok(differing.length > 0, 'no seed where arm64 and x86-64 differ on underflow');
     });
 
     test('a machine that reports no exceptions asks for none, and says why', () => {
-        const flagsOnly = SEEDS.map((seed) => practice.problem(seed))
+        const flagsOnly = SEEDS.map((seed) => problemOf(seed))
             .find((problem) => practice.questions(realFacts(problem.a, problem.b, routine)).length === 4);
         const facts = onMachine('wasm32-wasi', flagsOnly);
         assert.deepEqual(practice.questions(facts), []);
@@ -123,7 +124,7 @@ describe('the grading against answers worked out apart from the page', () => {
     });
 
     test('a blank answer is not answered and never right, and the score says so', () => {
-        const problem = practice.problem(SEEDS.find((seed) => practice.questions(factsOf(practice.problem(seed)))
+        const problem = problemOf(SEEDS.find((seed) => practice.questions(factsOf(problemOf(seed)))
             .length === 8));
         const facts = factsOf(problem);
         const blank = { guard: '', round: '', sticky: '', direction: '', invalid: false, overflow: false,
@@ -141,6 +142,53 @@ describe('the grading against answers worked out apart from the page', () => {
     });
 });
 
+describe('practice in every format, graded as exact arithmetic grades it', () => {
+    const formats = routine.formats.flatMap((described) => [formatOf(described),
+        ...(described.has_saturating_mode ? [formatOf(described, true)] : [])]);
+    for (const format of formats) {
+        test(`${format.name}${format.saturates ? ', saturating' : ''}`, () => {
+            const oracleFormat = format.name === 'binary64' ? exact.DOUBLE : exact.formatOf({ name: format.name,
+                precision: format.precision, exponent_bits: format.exponentBits, has_infinity: format.hasInfinity },
+            format.saturates);
+            const wrong = [];
+            const kinds = new Set();
+            for (const seed of SEEDS.slice(0, 40)) {
+                const problem = problemOf(seed, format);
+                const { a, b } = problem;
+                const facts = realFacts(a, b, routine, format);
+                kinds.add(problem.kind);
+                if (a >> BigInt(format.width) !== 0n || b >> BigInt(format.width) !== 0n) {
+                    wrong.push(`seed ${seed}: operands wider than ${format.width} bits`);
+                }
+                if (!practice.classesOf(facts).includes(problem.kind)) {
+                    wrong.push(`seed ${seed}: not a ${problem.kind} problem`);
+                }
+                const steps = exact.exactFacts(a, b, routine, oracleFormat).steps;
+                const answers = Object.fromEntries(expectedFlags(a, b, 'after', oracleFormat).map((flag) => [flag,
+                    true]));
+                for (const flag of ['invalid', 'overflow', 'underflow', 'inexact']) {
+                    answers[flag] ??= false;
+                }
+                if (steps !== null && steps.p !== 0n) {
+                    Object.assign(answers, { guard: Number(steps.guard), round: Number(steps.round),
+                        sticky: Number(steps.sticky), direction: steps.up ? 'away-from-zero' : 'toward-zero' });
+                }
+                const lines = practice.grade(facts, answers, practiceReason);
+                if (lines.length !== Object.keys(answers).length || !lines.every(({ correct }) => correct)) {
+                    wrong.push(`seed ${seed}: ${lines.filter(({ correct }) => !correct).map(({ field }) => field)
+                        .join(', ')} marked wrong`);
+                }
+                if ('sticky' in answers && practice.grade(facts, { ...answers, sticky: 1 - answers.sticky },
+                    practiceReason).find(({ field }) => field === 'sticky').correct) {
+                    wrong.push(`seed ${seed}: a wrong sticky bit marked right`);
+                }
+            }
+            assert.deepEqual(wrong.slice(0, 5), []);
+            assert.ok(kinds.size >= 5, `only ${[...kinds].join(', ')}`);
+        });
+    }
+});
+
 describe('what the reasons say of the cases that mislead', () => {
     test('an infinity operand is not rounded, and a zero product is exact: neither is said to be tiny or not', () => {
         for (const [a, b, words] of [['inf', '2', /not rounded/], ['0', '3', /zero product is exact/]]) {
@@ -152,7 +200,7 @@ describe('what the reasons say of the cases that mislead', () => {
     });
     test('a product below the normal range says why its cut keeps fewer bits, as many as exact arithmetic keeps',
         () => {
-            const problem = SEEDS.map((seed) => practice.problem(seed)).find(({ kind }) => kind === 'tiny');
+            const problem = SEEDS.map((seed) => problemOf(seed)).find(({ kind }) => kind === 'tiny');
             const steps = exact.exactFacts(problem.a, problem.b, routine).steps;
             const kept = Math.max(steps.top - steps.quantum + 1, 0);
             assert.ok(kept < 53);
@@ -162,7 +210,7 @@ describe('what the reasons say of the cases that mislead', () => {
 });
 
 describe('the answers graded against the facts', () => {
-    const withCut = SEEDS.slice(0, 40).map((seed) => factsOf(practice.problem(seed)))
+    const withCut = SEEDS.slice(0, 40).map((seed) => factsOf(problemOf(seed)))
         .filter((facts) => practice.questions(facts).length === 8);
     const given = (right, changes = {}) => ({ ...right, ...changes });
     const flipped = { guard: (bit) => 1 - bit, round: (bit) => 1 - bit, sticky: (bit) => 1 - bit,

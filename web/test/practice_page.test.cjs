@@ -17,14 +17,15 @@ const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { open, pageForTests } = require('./browser.cjs');
 const practice = require('../practice.js');
-const { realFacts } = require('../arithmetic.js');
+const { problemOf } = require('./problems.cjs');
+const { realFacts, formatOf } = require('../arithmetic.js');
 const routine = require('./routine.cjs');
 
 const session = pageForTests();
 const FIELDS = ['guard', 'round', 'sticky', 'direction', 'invalid', 'overflow', 'underflow', 'inexact'];
 
 const rightAnswers = (seed) => {
-    const { a, b } = practice.problem(seed);
+    const { a, b } = problemOf(seed);
     return practice.rightAnswers(realFacts(a, b, routine));
 };
 // The seeds' first problem with a cut, and the first with a NaN, an
@@ -64,7 +65,7 @@ const feedback = () => session.page.locator('#practice-feedback li').evaluateAll
     [line.dataset.field, line.dataset.correct]));
 
 test('the address\'s seed sets its problem, the same on every load, with the answers hidden', async () => {
-    const { a, b } = practice.problem(withCut);
+    const { a, b } = problemOf(withCut);
     for (let load = 0; load < 2; load += 1) {
         await open(session.page, { practice: String(withCut) });
         assert.deepEqual(await operandBits(), [hex(a), hex(b)]);
@@ -123,6 +124,23 @@ test('a machine that reports no exceptions asks for none, and checks with no err
     assert.equal(await session.page.locator('#practice-score').textContent(), '4 of 4 right.');
 });
 
+test('practice in another format stays in it: its bits, its problem, graded in it, with how to work it by hand',
+    async () => {
+        const e4m3 = formatOf(routine.formats.find(({ name }) => name === 'e4m3'));
+        const seed = seeds.find((candidate) => 'guard' in practice.rightAnswers(realFacts(problemOf(candidate, e4m3).a,
+            problemOf(candidate, e4m3).b, routine, e4m3)));
+        const { a, b } = problemOf(seed, e4m3);
+        await open(session.page, { practice: String(seed), format: 'e4m3' });
+        assert.deepEqual(await operandBits(), [a, b].map((bits) => bits.toString(16).padStart(2, '0')));
+        assert.equal(new URL(session.page.url()).searchParams.get('format'), 'e4m3');
+        assert.match(await session.page.locator('#practice-cut-note').textContent(),
+            /small enough to work by hand: .* as 4-bit whole numbers into at most 8 bits/);
+        await answer(practice.rightAnswers(realFacts(a, b, routine, e4m3)));
+        assert.deepEqual(await feedback(), FIELDS.map((field) => [field, 'true']));
+        await session.page.locator('#practice-next').click();
+        assert.equal(new URL(session.page.url()).searchParams.get('format'), 'e4m3');
+    });
+
 test('Next draws the next seed\'s problem into the fields and the address, with the answers hidden again',
     async () => {
         await open(session.page, { practice: String(withCut) });
@@ -130,7 +148,7 @@ test('Next draws the next seed\'s problem into the fields and the address, with 
         await session.page.locator('#practice-next').click();
         const address = new URL(session.page.url()).searchParams;
         assert.equal(address.get('practice'), String(withCut + 1));
-        const { a, b } = practice.problem(withCut + 1);
+        const { a, b } = problemOf(withCut + 1);
         assert.deepEqual(await operandBits(), [hex(a), hex(b)]);
         assert.deepEqual(await feedback(), []);
         assert.ok(!await visible('#step-round'));
