@@ -318,6 +318,7 @@ function showProblem(seed) {
     setRealBits('a', a);
     setRealBits('b', b);
     element('practice').hidden = false;
+    element('practice-leave').hidden = true;
     element('practice-form').reset();
     element('practice-feedback').replaceChildren();
     element('practice-score').textContent = '';
@@ -353,7 +354,20 @@ function leavePractice() {
     }
     state.practiceSeed = null;
     element('practice').hidden = true;
+    element('practice-leave').hidden = true;
     delete document.body.dataset.practice;
+}
+
+// An operand changed during a problem: the practice asks whether to leave
+// the problem, and keeps it, its answers hidden and its seed in the
+// address, until the learner says.
+function askToLeavePractice() {
+    if (state.practiceSeed === null) {
+        return;
+    }
+    element('practice-leave-question').textContent = `The operands are no longer problem ${state.practiceSeed}'s. ` +
+        'Leave the problem and see every step, or go back to it?';
+    element('practice-leave').hidden = false;
 }
 
 // The facts of the problem's product, with the exceptions of the chosen
@@ -449,7 +463,7 @@ function start(moduleText) {
     // Sets an operand from its value: a real's 64 bits, or an integer.
     const setOperand = (name, value) => {
         if (REALS.includes(name)) {
-            leavePractice();
+            askToLeavePractice();
             setRealBits(name, value);
         } else {
             element(name).value = value.toString();
@@ -466,6 +480,15 @@ function start(moduleText) {
     }
     showIntegers(polsmos);
     showReals(polsmos2);
+    element('practice-leave-button').addEventListener('click', () => {
+        leavePractice();
+        writeAddress();
+    });
+    element('practice-back').addEventListener('click', () => {
+        showProblem(state.practiceSeed);
+        showReals(polsmos2);
+        writeAddress();
+    });
     element('practice-form').addEventListener('submit', (event) => {
         event.preventDefault();
         checkPractice();
@@ -514,7 +537,7 @@ function start(moduleText) {
             setOperand(name, BigInt('0x' + text));
             return;
         }
-        leavePractice();
+        askToLeavePractice();
         readRealField(name);
         showReals(polsmos2);
         writeAddress();
@@ -528,7 +551,7 @@ function start(moduleText) {
         const named = FIELDS.filter((name) => example.dataset[name] !== undefined);
         // The named examples are doubles.
         if (named.some((name) => REALS.includes(name))) {
-            leavePractice();
+            askToLeavePractice();
             setFormat('binary64', false);
         }
         named.forEach((name) => {

@@ -221,20 +221,41 @@ test('the Tab key reaches every control of the practice, in order', async () => 
     assert.deepEqual(reached, controls);
 });
 
-test('a changed operand leaves the practice, and the address with it', async () => {
-    await open(session.page, { practice: String(withCut) });
-    await session.page.locator('#a').fill('1.5');
-    await session.page.locator('#a').dispatchEvent('input');
-    assert.ok(!await visible('#practice'));
-    assert.ok(await visible('#step-round'));
-    assert.equal(new URL(session.page.url()).searchParams.get('practice'), null);
+test('a changed operand asks whether to leave the problem, and keeps it until the learner leaves', async () => {
+    const practiceInAddress = () => new URL(session.page.url()).searchParams.get('practice');
+    for (const change of [
+        async () => {
+            await session.page.locator('#a').fill('1.5');
+            await session.page.locator('#a').dispatchEvent('input');
+        },
+        () => session.page.locator('#a-bits button').first().click(),
+        () => session.page.locator('#example-tie').click(),
+    ]) {
+        await open(session.page, { practice: String(withCut) });
+        await change();
+        assert.ok(await visible('#practice-leave'), 'the practice asks');
+        assert.ok(!await visible('#step-round'), 'the answers stay hidden');
+        assert.equal(practiceInAddress(), String(withCut));
+        await session.page.locator('#practice-back').click();
+        assert.deepEqual(await operandBits(), [problemOf(withCut).a, problemOf(withCut).b].map(hex));
+        assert.ok(!await visible('#practice-leave'));
+        await change();
+        await session.page.locator('#practice-leave-button').click();
+        assert.ok(!await visible('#practice'));
+        assert.ok(await visible('#step-round'));
+        assert.equal(practiceInAddress(), null);
+    }
 });
 
 test('on a phone, the practice fits with no sideways scroll, and its controls are 24 px tall or more', async () => {
-    await session.page.setViewportSize({ width: 390, height: 844 });
-    await open(session.page, { practice: String(withCut) });
-    const [scroll, width] = await session.page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
-    assert.ok(scroll <= width, `the page is ${scroll} px wide`);
+    for (const viewport of [{ width: 320, height: 640 }, { width: 390, height: 844 }]) {
+        await session.page.setViewportSize(viewport);
+        await open(session.page, { practice: String(withCut) });
+        const [scroll, width, practiceWidth] = await session.page.evaluate(() => [document.documentElement.scrollWidth,
+            innerWidth, document.getElementById('practice').getBoundingClientRect().right]);
+        assert.ok(scroll <= width, `at ${width} px the page is ${scroll} px wide`);
+        assert.ok(practiceWidth <= width, `at ${width} px the practice reaches ${practiceWidth} px`);
+    }
     const small = await session.page.locator('#practice label, #practice select, #practice button').evaluateAll(
         (nodes) => nodes.filter((node) => node.checkVisibility() && node.getBoundingClientRect().height < 24)
             .map((node) => node.textContent.trim()));
