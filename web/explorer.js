@@ -14,9 +14,9 @@ const {
     decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
     rangeText, overflowText, flagsText, x87Text, summaryText, machineDifferences, machinesNote,
     nanNote, wrapText,
-    practiceReason, practiceFlagsOnlyText, noFlagsText, practiceCutText, practiceByHandText, terms, formatText,
+    terms, formatText,
 } = require('./wording.js');
-const practice = require('./practice.js');
+const { attach: attachPractice } = require('./practice_view.js');
 const { attach: attachMultiplierView } = require('./multiplier.js');
 const { load } = require('./routine.js');
 const {
@@ -55,6 +55,9 @@ const fieldRuns = (bits) => {
         return [text.slice(start - width, start), name];
     });
 };
+
+// The practice's view, which sets a problem's operands as the fields do.
+const practiceView = attachPractice({ state, setRealBits });
 
 // The view inside the multiplier, which works out its product only once opened.
 const multiplierView = attachMultiplierView(() => ({
@@ -200,7 +203,7 @@ function showReals(polsmos2) {
     showNumberLine(facts);
     show('rounding-summary', summaryText(facts));
     if (state.practiceSeed !== null) {
-        showProblemQuestions(practiceFacts());
+        practiceView.showProblemQuestions(practiceView.practiceFacts());
     }
     delete element('reals').dataset.stale;
     multiplierView.update();
@@ -304,154 +307,6 @@ function writeAddress() {
     window.history.replaceState(null, '', address.href);
 }
 
-// Practice (practice.js): the problem of a seed in the reals' fields,
-// with every figure that gives its answers away hidden (explorer.css)
-// until the learner checks them. The address keeps the seed.
-
-// Sets the seed's problem in the reals' fields, its questions unanswered;
-// showReals then asks them, from the product's facts.
-function showProblem(seed) {
-    // In the reals' format, whose bits below the cut the module's record gives.
-    const { a, b } = practice.problem(seed, (aBits, bBits) => realFacts(aBits, bBits, state.routine, state.format)
-        .steps, state.format);
-    state.practiceSeed = seed;
-    setRealBits('a', a);
-    setRealBits('b', b);
-    element('practice').hidden = false;
-    element('practice-leave').hidden = true;
-    element('practice-form').reset();
-    element('practice-feedback').replaceChildren();
-    element('practice-score').textContent = '';
-    showProgress(readRecord());
-    document.body.dataset.practice = 'asking';
-}
-
-// What the problem asks, from its product's facts, and the exceptions as
-// the chosen machine raises them.
-function showProblemQuestions(facts) {
-    const bitsAsked = practice.questions(facts).includes('guard');
-    element('practice-problem').textContent = `Problem ${state.practiceSeed}: ${element('a').value} × ` +
-        `${element('b').value}, in the reals' fields below. ` + (!bitsAsked ? practiceFlagsOnlyText(facts)
-        : facts.flags === null ? 'Say what the bits below the cut are and which way the significand rounds; ' +
-            `then check. ${noFlagsText(facts.machine)}`
-            : 'Say what the bits below the cut are, which way the significand rounds, and which exceptions are ' +
-              'raised; then check.');
-    element('practice-product-line').hidden = !bitsAsked;
-    element('practice-product').textContent = bitsAsked ? `${facts.steps.kept}|${facts.steps.dropped}` : '';
-    show('practice-cut-note', [bitsAsked && facts.belowNormal ? practiceCutText(facts) : '',
-        bitsAsked && 2 * facts.format.precision <= 8 ? practiceByHandText(facts.format) : '']
-        .filter(Boolean).join(' '));
-    element('practice-bits').hidden = !bitsAsked;
-    element('practice-flags').hidden = facts.flags === null;
-    const machine = element('machine').value;
-    element('practice-flags-legend').textContent = `The exceptions raised, as ${machine === state.machineChoices[0].name
-        ? 'x86-64' : machine} raises them: check each`;
-}
-
-function leavePractice() {
-    if (state.practiceSeed === null) {
-        return;
-    }
-    state.practiceSeed = null;
-    element('practice').hidden = true;
-    element('practice-leave').hidden = true;
-    delete document.body.dataset.practice;
-}
-
-// An operand changed during a problem: the practice asks whether to leave
-// the problem, and keeps it, its answers hidden and its seed in the
-// address, until the learner says.
-function askToLeavePractice() {
-    if (state.practiceSeed === null) {
-        return;
-    }
-    element('practice-leave-question').textContent = `The operands are no longer problem ${state.practiceSeed}'s. ` +
-        'Leave the problem and see every step, or go back to it?';
-    element('practice-leave').hidden = false;
-}
-
-// The facts of the problem's product, with the exceptions of the chosen
-// machine, and for a machine other than x86-64 its name and rules, which
-// the reasons follow.
-function practiceFacts() {
-    const facts = state.shownFacts;
-    const chosen = state.machineChoices.find(({ name }) => name === element('machine').value);
-    if (chosen === state.machineChoices[0]) {
-        return facts;
-    }
-    return { ...facts, flags: facts.machines.get(chosen.name).flags, machine: chosen };
-}
-
-// The learner's record (practice.js), kept in this browser's
-// localStorage; a browser that keeps none starts from an empty one.
-const RECORD_KEY = 'mulshow-practice';
-
-function readRecord() {
-    try {
-        return practice.parseRecord(localStorage.getItem(RECORD_KEY) ?? '');
-    } catch {
-        return practice.emptyRecord();
-    }
-}
-
-function keepRecord(record) {
-    try {
-        localStorage.setItem(RECORD_KEY, JSON.stringify(record));
-    } catch {
-        // A browser that keeps nothing for a page opened from a file: the
-        // record lasts as long as the page.
-    }
-    showProgress(record);
-}
-
-function showProgress(record) {
-    const { checked, allRight } = practice.progress(record);
-    const problems = (count) => `${count} ${count === 1 ? 'problem' : 'problems'}`;
-    element('practice-progress').textContent = checked === 0 ? 'No problem checked yet.'
-        : `${problems(checked)} checked, ${allRight} with every answer right.`;
-}
-
-function importRecord() {
-    try {
-        keepRecord(practice.parseRecord(element('practice-record').value));
-        element('practice-record-error').textContent = '';
-    } catch (error) {
-        element('practice-record-error').textContent = `${error.message} Your record is as it was.`;
-    }
-}
-
-// Each answer against the facts, one line each with its reason; then the
-// page shows every step, from the first that the answers are about.
-function checkPractice() {
-    const facts = practiceFacts();
-    // A bit is '' until chosen, then 0 or 1; the direction '' until chosen.
-    const given = Object.fromEntries(practice.questions(facts).map((field) => {
-        const input = element(`predict-${field}`);
-        return [field, field === 'direction' ? input.value
-            : ['guard', 'round', 'sticky'].includes(field) ? (input.value === '' ? '' : Number(input.value))
-                : input.checked];
-    }));
-    const graded = practice.grade(facts, given, practiceReason);
-    const label = (field) => (field === 'direction' ? 'Rounding' : `${field[0].toUpperCase()}${field.slice(1)}`);
-    element('practice-feedback').replaceChildren(...graded.map(({ field, answered, correct, reason }) => {
-        const line = document.createElement('li');
-        line.dataset.field = field;
-        line.dataset.correct = answered ? String(correct) : 'unanswered';
-        line.textContent = `${label(field)}: ${!answered ? 'not answered' : correct ? 'right' : 'wrong'}, ${reason}.`;
-        return line;
-    }));
-    const { right, asked, unanswered } = practice.score(graded);
-    element('practice-score').textContent = asked === 0 ? 'Nothing to check: see why above.'
-        : `${right} of ${asked} right.` + (unanswered.length === 0 ? ''
-            : ` Not answered: ${unanswered.map((field) => label(field).toLowerCase()).join(', ')}.`);
-    if (asked > 0) {
-        keepRecord(practice.recorded(readRecord(), state.practiceSeed, graded));
-    }
-    document.body.dataset.practice = 'revealed';
-    // The feedback opens in view, with Next above it, and takes the focus.
-    element('practice-result').focus();
-}
-
 // Starts the page on the module's bytes, as base64 text.
 function start(moduleText) {
     state.routine = load(moduleText);
@@ -463,7 +318,7 @@ function start(moduleText) {
     // Sets an operand from its value: a real's 64 bits, or an integer.
     const setOperand = (name, value) => {
         if (REALS.includes(name)) {
-            askToLeavePractice();
+            practiceView.askToLeavePractice();
             setRealBits(name, value);
         } else {
             element(name).value = value.toString();
@@ -476,30 +331,30 @@ function start(moduleText) {
     readAddress();
     const seed = new URLSearchParams(window.location.search).get('practice');
     if (/^[1-9]\d{0,14}$/.test(seed ?? '')) {
-        showProblem(Number(seed));
+        practiceView.showProblem(Number(seed));
     }
     showIntegers(polsmos);
     showReals(polsmos2);
     element('practice-leave-button').addEventListener('click', () => {
-        leavePractice();
+        practiceView.leavePractice();
         writeAddress();
     });
     element('practice-back').addEventListener('click', () => {
-        showProblem(state.practiceSeed);
+        practiceView.showProblem(state.practiceSeed);
         showReals(polsmos2);
         writeAddress();
     });
     element('practice-form').addEventListener('submit', (event) => {
         event.preventDefault();
-        checkPractice();
+        practiceView.checkPractice();
     });
     element('practice-export').addEventListener('click', () => {
-        element('practice-record').value = JSON.stringify(readRecord());
+        element('practice-record').value = JSON.stringify(practiceView.readRecord());
         element('practice-record-error').textContent = '';
     });
-    element('practice-import').addEventListener('click', importRecord);
+    element('practice-import').addEventListener('click', practiceView.importRecord);
     element('practice-next').addEventListener('click', () => {
-        showProblem(state.practiceSeed + 1);
+        practiceView.showProblem(state.practiceSeed + 1);
         showReals(polsmos2);
         writeAddress();
         element('practice').scrollIntoView();
@@ -515,7 +370,7 @@ function start(moduleText) {
         if (state.practiceSeed === null) {
             REALS.forEach(readRealField);
         } else {
-            showProblem(state.practiceSeed);
+            practiceView.showProblem(state.practiceSeed);
         }
         showReals(polsmos2);
         writeAddress();
@@ -537,7 +392,7 @@ function start(moduleText) {
             setOperand(name, BigInt('0x' + text));
             return;
         }
-        askToLeavePractice();
+        practiceView.askToLeavePractice();
         readRealField(name);
         showReals(polsmos2);
         writeAddress();
@@ -551,7 +406,7 @@ function start(moduleText) {
         const named = FIELDS.filter((name) => example.dataset[name] !== undefined);
         // The named examples are doubles.
         if (named.some((name) => REALS.includes(name))) {
-            askToLeavePractice();
+            practiceView.askToLeavePractice();
             setFormat('binary64', false);
         }
         named.forEach((name) => {
