@@ -273,6 +273,11 @@ int unpacked_exponent(std::uint64_t bits, const FloatFormat& format)
     return unpacked(bits, format).exponent;
 }
 
+std::uint64_t unpacked_significand(std::uint64_t bits, const FloatFormat& format)
+{
+    return unpacked(bits, format).significand;
+}
+
 std::uint64_t converted_nan(std::uint64_t bits, const FloatFormat& format, const MachineRules& rules)
 {
     return narrowed_nan(quieted(bits, rules), format);

@@ -203,6 +203,8 @@ bool is_infinity_in(std::uint64_t bits, const FloatFormat& format);
 // it, a subnormal one's first 1 moved up to the hidden bit: the number is
 // 1.f x 2^exponent.
 int unpacked_exponent(std::uint64_t bits, const FloatFormat& format);
+// Its significand as the routine unpacks it: p bits, its first 1 the hidden one.
+std::uint64_t unpacked_significand(std::uint64_t bits, const FloatFormat& format);
 
 // A NaN of binary64 converted to `format` as the machine converts it:
 // quieted by its rules, its fraction cut to the format's top fraction bits,

@@ -419,53 +419,6 @@ function binary(value, width) {
 const hexBits = (bits, format = DOUBLE) => bits.toString(16).padStart(format.hexDigits, '0');
 const hex64 = (bits) => hexBits(bits, DOUBLE);
 
-// A finite number's significand as an integer, hidden bit included, and
-// its exponent: m * 2^(e - 52) for a double, whose significand has 53
-// bits. A subnormal one is normalised as the routine's unpacking does it,
-// its first 1 moved up to the hidden bit and its exponent lowered to match.
-function significand(bits, format = DOUBLE) {
-    const { biased, fraction } = fieldsOf(bits, format);
-    if (biased !== 0) {
-        return { m: fraction | (1n << BigInt(format.fractionBits)), e: biased - format.bias };
-    }
-    const shift = format.precision - bitLength(fraction);
-    return { m: fraction << BigInt(shift), e: format.emin - shift };
-}
-
-// The numbers' product as the hardware makes it: the integer significands
-// multiplied, the cut where the format's bits end, the guard, round and
-// sticky bits below it, and the decision. The product is p * 2^scale.
-function multiplySteps(aBits, bBits, format = DOUBLE) {
-    const a = significand(aBits, format);
-    const b = significand(bBits, format);
-    const p = a.m * b.m;
-    const fractionBits = format.fractionBits;
-    const scale = a.e + b.e - 2 * fractionBits;
-    // A zero product has no first 1, so no cut; the general path would give
-    // it zero bits below a cut too.
-    // Stryker disable next-line ConditionalExpression,BlockStatement: as said above.
-    if (p === 0n) {
-        return { p, scale, guard: 0n, round: 0n, sticky: 0n };
-    }
-    const top = bitLength(p) - 1 + scale;
-    const quantum = Math.max(top - fractionBits, format.emin - fractionBits);
-    const below = quantum - scale;
-    const digits = p.toString(2).padStart(Math.max(2 * format.precision, below), '0');
-    // Shifted right by a negative count, a BigInt shifts left: a place
-    // below the product's last bit reads 0.
-    const bit = (place) => (p >> BigInt(place)) & 1n;
-    const rest = p & ((1n << BigInt(Math.max(below - 2, 0))) - 1n);
-    const guard = bit(below - 1);
-    const round = bit(below - 2);
-    const sticky = rest === 0n ? 0n : 1n;
-    const kept = p >> BigInt(below);
-    const up = guard === 1n && (round === 1n || sticky === 1n || (kept & 1n) === 1n);
-    return {
-        digits, kept: digits.slice(0, digits.length - below), dropped: digits.slice(digits.length - below),
-        guard, round, sticky, p, scale, top, quantum, below, up, rounded: kept + (up ? 1n : 0n),
-    };
-}
-
 // A distance in steps, short: the exact decimal if it has five decimals
 // or fewer, else rounded to four, halves up.
 function shortSteps(x) {
@@ -592,8 +545,8 @@ function widenedFloat(bits, binary32) {
 //                   where it reports none) and whether each operand signals
 function realFacts(aBits, bBits, routine, format = DOUBLE) {
     const record = routine.product('linux-amd64', aBits, bBits, format.name, format.saturates);
-    const operand = (bits, { kind, e, exponent, sign }) => ({ bits, format, sign, kind, e, exponent,
-        value: decodeBits(bits, format) });
+    const operand = (bits, { kind, e, exponent, significand, sign }) => ({ bits, format, sign, kind, e, exponent,
+        significand: significand === null ? null : BigInt('0x' + significand), value: decodeBits(bits, format) });
     const a = operand(aBits, record.operands[0]);
     const b = operand(bBits, record.operands[1]);
     const exact = record.exact.kind === 'nan' ? notANumber(0)
@@ -700,7 +653,7 @@ const arithmetic = {
     fieldsOf, decodeDouble, encodeDouble, describeDouble, decodeBits, encodeValue, describeBits,
     bitsOfNumber, numberOfBits, shortestText, shortestTextIn, operandText, exactProduct, exactDecimal,
     printfThreeDecimals, signed,
-    parseReal, parseInteger, binary, hex64, hexBits, significand, multiplySteps, shortSteps, flip,
+    parseReal, parseInteger, binary, hex64, hexBits, shortSteps, flip,
     nextDouble, nextInteger, realFacts, integerFacts, rowText, stickyFromTrailingZeros,
 };
 module.exports = arithmetic;

@@ -12,7 +12,7 @@
 // explorer.js calls attach.
 'use strict';
 
-const { stickyFromTrailingZeros, significand } = require('./arithmetic.js');
+const { stickyFromTrailingZeros } = require('./arithmetic.js');
 const { multiplierStageTitle, multiplierMarksText, stickyText, noSignificandProductText } = require('./wording.js');
 
 const element = (id) => document.getElementById(id);
@@ -97,7 +97,7 @@ function realProduct(facts) {
     }
     // The routine's significands, in the reals' format: a subnormal
     // one's first 1 moved up to the hidden bit, bit 52 in a double.
-    const unpacked = (operand) => significand(operand.bits, facts.format).m;
+    const unpacked = (operand) => operand.significand;
     return { width: facts.format.precision, a: unpacked(facts.a), b: unpacked(facts.b),
         below: facts.steps.below };
 }

@@ -72,8 +72,10 @@ void write_operand(Json& json, std::uint64_t bits, const FloatFormat& format, co
     json.key("exponent");
     if (kind == "normal" || kind == "subnormal") {
         json.number(unpacked_exponent(bits, format));
+        json.key("significand").text(hex_text(unpacked_significand(bits, format), 1));
     } else {
         json.null();
+        json.key("significand").null();
     }
     json.key("signalling").boolean(is_signalling_nan(bits, format, rules));
     json.close('}');

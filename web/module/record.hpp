@@ -19,7 +19,8 @@ void write_fields(Json& json, const std::vector<ListedField>& fields);
 //   format      the format's fields, as soft_product --list formats prints them
 //   operands    each operand's bits, sign, class (normal, subnormal, zero,
 //               infinity, NaN), its e (1.f x 2^e, 0.f x 2^emin), the exponent
-//               the routine unpacks, and whether it signals by the rules
+//               and significand the routine unpacks, and whether it signals
+//               by the rules
 //   special     why the product is no finite number: NaN operand, infinity
 //               times zero, infinite operand; or null
 //   exact       the exact product, significand x 2^exponent, or a NaN or

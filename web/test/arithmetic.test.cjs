@@ -26,8 +26,11 @@ const routine = require('./routine.cjs');
 const {
     DOUBLE, realFacts, integerFacts, parseReal, parseInteger, exactDecimal, printfThreeDecimals, roundValue, hex64,
     shortSteps, decodeDouble, operandText, shortestText, nextDouble, flip, nextInteger, bitsOfNumber, finite,
-    stickyFromTrailingZeros, multiplySteps, rowText,
+    stickyFromTrailingZeros, rowText,
 } = arithmetic;
+// The oracle's steps and unpacked significands, which the page's own have
+// given way to the module's record.
+const { multiplySteps } = require('./exact_arithmetic.cjs');
 const multiplierLevels = routine.multiplier;
 const stepNames = routine.stepNames.map(({ name }) => name);
 
@@ -482,7 +485,7 @@ describe('inside the multiplier', () => {
 
     // The significand of a finite double other than zero, as the routine
     // unpacks it: its hidden 1 put back, or a subnormal one's first 1 moved up to it.
-    const significand = (bits) => arithmetic.significand(bits).m;
+    const significand = (bits) => require('./exact_arithmetic.cjs').significand(bits).m;
 
     for (const table of ['cases.json', 'boundary_cases.json']) {
         test(`the significands and the integers of ${table}`, () => {

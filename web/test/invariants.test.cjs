@@ -61,3 +61,20 @@ test('no page script sets a global for another to read', () => {
         }
     }
 });
+
+// The facts that the module's record gives are not worked out again in the
+// page: none of the exact arithmetic's own steps, roundings of a product or
+// tininess tests, which web/test/exact_arithmetic.cjs keeps as the oracle,
+// is defined in a page script.
+test('the page works out none of the record\'s facts again', () => {
+    const oracleOnly = ['multiplySteps', 'x87Facts', 'nanRows', 'tinyAfterRounding', 'nearestProduct',
+        'beyondTheLine', 'lineEnd', 'exactFacts', 'roundingCase'];
+    const oracle = fs.readFileSync(path.join(__dirname, 'exact_arithmetic.cjs'), 'utf8');
+    for (const name of oracleOnly) {
+        assert.match(oracle, new RegExp(`function ${name}\\b|const ${name} =`), `the oracle defines ${name}`);
+        for (const script of SCRIPTS) {
+            assert.doesNotMatch(read(script), new RegExp(`function ${name}\\b|const ${name} =`),
+                `${script} defines ${name}`);
+        }
+    }
+});

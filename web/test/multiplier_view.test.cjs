@@ -15,7 +15,8 @@ const path = require('node:path');
 const { test } = require('node:test');
 const { pathToFileURL } = require('node:url');
 const { argument, open, pageForTests } = require('./browser.cjs');
-const { parseReal, significand, realFacts } = require('../arithmetic.js');
+const { parseReal, realFacts } = require('../arithmetic.js');
+const { significand } = require('./exact_arithmetic.cjs');
 const routine = require('./routine.cjs');
 
 const multiplierLevels = routine.multiplier;
