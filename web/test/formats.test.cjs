@@ -3,11 +3,12 @@
 // saturating or not, as the page reads it (realFacts), against the
 // independent exact arithmetic of exact_arithmetic.cjs: the product's bits
 // (a NaN's where the rules fix them), the rounding's case, direction, carry
-// and overflow, tininess before and after rounding, the guard, round and
-// sticky bits, the cut, and the number line's neighbours and distances; on
-// every pair of each format's edges and on drawn pairs (the lesson's tests
-// prove the routine itself on every 8-bit pair); and text read into each
-// format and written back from it.
+// and overflow, tininess before and after rounding, the exceptions with
+// either tininess (x86-64's and arm64's, against ieee_flags.cjs), the guard,
+// round and sticky bits, the cut, and the number line's neighbours and
+// distances; on every pair of each format's edges and on drawn pairs (the
+// lesson's tests prove the routine itself on every 8-bit pair); and text
+// read into each format and written back from it.
 //
 //   node --test web/test/formats.test.cjs
 'use strict';
@@ -19,6 +20,7 @@ const {
     DOUBLE,
 } = require('../arithmetic.js');
 const exact = require('./exact_arithmetic.cjs');
+const { expectedFlags } = require('./ieee_flags.cjs');
 const routine = require('./routine.cjs');
 const { xorshift } = require('./drawn_bits.cjs');
 
@@ -84,6 +86,16 @@ describe('the module\'s record in every format, against exact arithmetic', () =>
                 if (differing.length > 0) {
                     wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: ${differing.map((key) =>
                         `${key} ${text(got[key])}, not ${text(want[key])}`).join('; ')}`);
+                }
+                // The exceptions, tininess after rounding on x86-64 and before it on arm64.
+                for (const [machine, when] of [['linux-amd64', 'after'], ['linux-arm64', 'before']]) {
+                    const flags = facts.machines.get(machine).flags;
+                    const ieee = expectedFlags(a, b, when, oracleFormat.name === 'binary64' ? exact.DOUBLE
+                        : oracleFormat);
+                    if (text(flags) !== text(ieee)) {
+                        wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: ${machine} raises ${text(flags)}, `
+                            + `not ${text(ieee)}`);
+                    }
                 }
                 if (format.name !== 'binary64' && (facts.x87 !== null || facts.float !== null)) {
                     wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: an x87 or float row, which only `
