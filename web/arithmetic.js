@@ -478,8 +478,12 @@ function numberLine(record, x87Bits) {
     const stepsBelow = sign === 0 ? fromTowardZero : rest(fromTowardZero);
     const belowBits = BigInt('0x' + (sign === 0 ? neighbours.toward_zero : neighbours.away_from_zero).bits);
     const chosenTowardZero = neighbours.chosen === 'toward zero';
+    const end = ({ bits, past_the_largest: pastTheLargest }) => ({ bits: BigInt('0x' + bits), pastTheLargest });
+    const [belowEnd, aboveEnd] = [neighbours.toward_zero, neighbours.away_from_zero].map(end);
     return {
         below, above, chosen: chosenTowardZero === (sign === 0) ? 'below' : 'above',
+        // Each end's bits, and whether it is the line's end past the largest number.
+        ends: sign === 0 ? { below: belowEnd, above: aboveEnd } : { below: aboveEnd, above: belowEnd },
         stepsBelow, stepsAbove: rest(stepsBelow),
         places: { below: 0, above: 1, midpoint: 0.5,
             exact: Number((stepsBelow.m * 1000000n) >> BigInt(-stepsBelow.e)) / 1000000,

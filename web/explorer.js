@@ -14,7 +14,7 @@ const {
     decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
     rangeText, overflowText, flagsText, x87Text, summaryText, machineDifferences, machinesNote,
     nanNote, wrapText,
-    terms, formatText,
+    terms, formatText, noProductText,
 } = require('./wording.js');
 const { attach: attachPractice } = require('./practice_view.js');
 const { attach: attachMultiplierView } = require('./multiplier.js');
@@ -23,6 +23,7 @@ const {
     element, show, showBits, showDigits, showBitButtons, moveAmongBits, keepBitTabStop, report, clear,
 } = require('./page_output.js');
 const { showNumberLine } = require('./number_line.js');
+const { showProductCard, clearProductCard } = require('./product_card.js');
 
 // The page's state, all of it, in one object, which only this script
 // changes:
@@ -121,6 +122,7 @@ function showReals(polsmos2) {
     if (state.current.a === null || state.current.b === null) {
         state.shownFacts = null;
         clear('reals');
+        clearProductCard(noProductText());
         element('number-line-figure').dataset.kind = 'none';
         multiplierView.update();
         return;
@@ -201,6 +203,7 @@ function showReals(polsmos2) {
     showMachine(facts);
     show('step-x87', x87Text(facts));
     showNumberLine(facts);
+    showProductCard(facts, productBits);
     show('rounding-summary', summaryText(facts));
     if (state.practiceSeed !== null) {
         practiceView.showProblemQuestions(practiceView.practiceFacts());

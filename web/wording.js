@@ -727,6 +727,43 @@ function practiceByHandText(format) {
         'next one, the round bit, the one after, and the sticky bit, 1 if any bit after those is 1.';
 }
 
+// A number's three fields in words, for the product card: the sign; the
+// stored exponent less the bias, or what an exponent of 0 or of all ones
+// means; and the significand, 1.f or 0.f, to a few digits. `fields` gives
+// { sign, kind, biased, bias, e, emin, significand }, the significand's
+// exact decimal as text.
+function fieldsDecodedText({ sign, kind, biased, bias, e, emin, significand }) {
+    const digits = significand.length > 8 ? `${significand.slice(0, 7)}…` : significand;
+    return {
+        sign: sign ? '−' : '+',
+        exponent: kind === 'normal' ? `${sum(biased, -bias)} = ${e}` : kind === 'subnormal' || kind === 'zero'
+            ? `0: 2^${emin}` : `all ones: ${kind}`,
+        fraction: kind === 'normal' ? digits : kind === 'subnormal' ? digits : kind === 'zero' ? '0'
+            : kind === 'infinity' ? 'zero: infinity' : 'not zero: NaN',
+    };
+}
+
+// Why the product card shows no product.
+const noProductText = () => 'No product: a real operand is not a number that the page can read.';
+
+// The gap figure's words: where the exact product lies between the two
+// numbers around it, in steps (`steps` gives each distance as text), and
+// which one it rounds to; or why there is no gap to show.
+function gapFigureText(facts, steps) {
+    const { noun } = terms(facts.format);
+    if (facts.line === null) {
+        return facts.special !== null ? `No gap to round across: ${facts.special === 'NaN operand' ? 'a NaN operand'
+            : facts.special}, and nothing is rounded.` : `The exact product is past the largest ${noun}: overflow.`;
+    }
+    if (facts.line.chosen === null) {
+        return `The exact product is ${terms(facts.format).article} ${noun}: there is nothing to round.`;
+    }
+    const gap = { 'tie': 'a tie, settled to even', 'below half': 'less than half a step',
+        'above half': 'more than half a step' }[facts.gapCase];
+    return `The exact product lies ${steps.below} of a step above the ${noun} below it and ${steps.above} below ` +
+        `the one above: ${gap}, so it rounds to the one ${facts.line.chosen}.`;
+}
+
 // Why a machine's exceptions are not asked: it reports none.
 const noFlagsText = (machine) => `${machine.name}'s C library reports no exceptions, so none is asked.`;
 
@@ -762,7 +799,7 @@ const wording = {
     rangeText, overflowText, flagsText, x87Text, summaryText, terms, formatText,
     lineEndLabels, machineDifferences, machinesNote, RULE_WORDS, nanNote, wrapText, multiplierStageTitle, multiplierMarksText,
     stickyText,
-    practiceReason, practiceFlagsOnlyText, noFlagsText, practiceCutText, practiceByHandText,
+    practiceReason, practiceFlagsOnlyText, noFlagsText, fieldsDecodedText, gapFigureText, noProductText, practiceCutText, practiceByHandText,
     noSignificandProductText,
 };
 module.exports = wording;

@@ -1,0 +1,120 @@
+// The product card at the top of the page: the two reals and their product
+// as bits grouped by field, each field decoded under it, the result, the
+// four exceptions as lamps, and the gap figure, where the exact product lies
+// between its two neighbours and which one it rounds to. Everything it
+// shows is the facts' (realFacts of arithmetic.js), drawn, with its words
+// from wording.js.
+'use strict';
+
+const { binary, shortestTextIn, describeBits, decodeBits, exactDecimal, finite, shortSteps } = require('./arithmetic.js');
+const { gapFigureText, fieldsDecodedText, terms } = require('./wording.js');
+const { element, show } = require('./page_output.js');
+
+const SVG = 'http://www.w3.org/2000/svg';
+
+// A number's bits in three runs, sign, exponent and fraction, each with the
+// words that decode it under it.
+function showNumber(id, bits, format) {
+    const text = binary(bits, format.width);
+    const runs = [['sign', text.slice(0, 1)], ['exponent', text.slice(1, 1 + format.exponentBits)],
+        ['fraction', text.slice(1 + format.exponentBits)]];
+    const { kind, e } = describeBits(bits, format);
+    const value = decodeBits(bits, format);
+    const fraction = bits & ((1n << BigInt(format.fractionBits)) - 1n);
+    const hidden = kind === 'normal' ? 1n << BigInt(format.fractionBits) : 0n;
+    const decoded = fieldsDecodedText({ sign: value.sign, kind, e, emin: format.emin, bias: format.bias,
+        biased: Number((bits >> BigInt(format.fractionBits)) & ((1n << BigInt(format.exponentBits)) - 1n)),
+        significand: exactDecimal(finite(0, hidden | fraction, -format.fractionBits)) });
+    element(id).replaceChildren(...runs.map(([field, run]) => {
+        const group = document.createElement('span');
+        group.className = `card-field ${field}`;
+        const digits = document.createElement('span');
+        digits.className = 'card-bits';
+        digits.textContent = run;
+        const words = document.createElement('span');
+        words.className = 'card-decoded';
+        words.textContent = decoded[field];
+        group.append(digits, words);
+        return group;
+    }));
+}
+
+function svg(name, attributes) {
+    const node = document.createElementNS(SVG, name);
+    Object.entries(attributes).forEach(([key, value]) => node.setAttribute(key, String(value)));
+    return node;
+}
+
+// The gap figure: the two neighbours as the ends of a segment, the midpoint
+// between them, the exact product's mark, and the chosen end filled.
+function showGapFigure(facts) {
+    const figure = element('gap-figure');
+    const picture = figure.querySelector('svg');
+    const { line } = facts;
+    const [left, right, y] = [24, 296, 30];
+    picture.replaceChildren();
+    const label = gapFigureText(facts, line === null || line.chosen === null ? null
+        : { below: shortSteps(line.stepsBelow), above: shortSteps(line.stepsAbove) });
+    picture.setAttribute('aria-label', label);
+    show('gap-caption', label);
+    figure.dataset.kind = line === null ? 'none' : line.chosen === null ? 'exact' : 'rounded';
+    if (line === null) {
+        return;
+    }
+    const at = (place) => left + (right - left) * place;
+    // An end past the largest number is the line's end, which no bits hold.
+    const text = ({ bits, pastTheLargest }) => (pastTheLargest ? `${bits >> BigInt(facts.format.width - 1) ? '-' : ''}`
+        + terms(facts.format).end : shortestTextIn(bits, facts.format));
+    picture.append(svg('line', { x1: left, y1: y, x2: right, y2: y, class: 'gap-line' }));
+    if (line.chosen === null) {
+        picture.append(svg('circle', { cx: at(0.5), cy: y, r: 6, class: 'gap-end chosen' }));
+        const exactLabel = svg('text', { x: at(0.5), y: y + 22, 'text-anchor': 'middle', class: 'gap-label' });
+        exactLabel.textContent = `exactly ${shortestTextIn(facts.resultBits, facts.format)}`;
+        picture.append(exactLabel);
+        return;
+    }
+    picture.append(svg('line', { x1: at(0.5), y1: y - 8, x2: at(0.5), y2: y + 8, class: 'gap-midpoint' }));
+    for (const [end, place, anchor] of [['below', 0, 'start'], ['above', 1, 'end']]) {
+        const chosen = line.chosen === end;
+        picture.append(svg('circle', { cx: at(place), cy: y, r: 6, class: `gap-end${chosen ? ' chosen' : ''}` }));
+        const name = svg('text', { x: at(place), y: y + 24, 'text-anchor': anchor, class: 'gap-label' });
+        name.textContent = `${chosen ? '● ' : ''}${text(line.ends[end])}`;
+        picture.append(name);
+    }
+    picture.append(svg('path', { d: `M ${at(line.places.exact)} ${y - 4} l -6 -12 h 12 z`, class: 'gap-exact' }));
+    const exactLabel = svg('text', { x: Math.min(Math.max(at(line.places.exact), 60), 260), y: 10,
+        'text-anchor': 'middle', class: 'gap-label' });
+    exactLabel.textContent = 'exact';
+    picture.append(exactLabel);
+}
+
+// The card with no product, where an operand is not valid: its numbers and
+// lamps empty, and its figure saying why.
+function clearProductCard(why) {
+    ['card-a', 'card-b', 'card-product', 'card-result'].forEach((id) => element(id).replaceChildren());
+    element('exception-lamps').querySelectorAll('[data-flag]').forEach((lamp) => {
+        lamp.dataset.raised = 'false';
+        lamp.querySelector('.lamp-state').textContent = '';
+    });
+    const figure = element('gap-figure');
+    figure.dataset.kind = 'none';
+    figure.querySelector('svg').replaceChildren();
+    figure.querySelector('svg').setAttribute('aria-label', why);
+    show('gap-caption', why);
+}
+
+// The card, for the facts of the reals' product and its bits.
+function showProductCard(facts, productBits) {
+    showNumber('card-a', facts.a.bits, facts.format);
+    showNumber('card-b', facts.b.bits, facts.format);
+    showNumber('card-product', productBits, facts.format);
+    element('card-result').textContent = shortestTextIn(productBits, facts.format);
+    element('exception-lamps').querySelectorAll('[data-flag]').forEach((lamp) => {
+        const raised = facts.flags.includes(lamp.dataset.flag);
+        lamp.dataset.raised = String(raised);
+        lamp.querySelector('.lamp-state').textContent = raised ? 'raised' : 'not raised';
+    });
+    showGapFigure(facts);
+}
+
+module.exports = { showProductCard, clearProductCard };

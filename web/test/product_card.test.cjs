@@ -1,0 +1,63 @@
+// The product card at the top of the page: the operands' and the product's
+// bits by field, each decoded under it, the result, the four exceptions as
+// lamps and the gap figure, all from the module's record, and on the first
+// screen; in forced colours a raised lamp still stands out.
+//
+//   node product_card.test.cjs <index.html>
+'use strict';
+
+const assert = require('node:assert/strict');
+const { test } = require('node:test');
+const { open, pageForTests } = require('./browser.cjs');
+const { realFacts, parseReal, shortestText } = require('../arithmetic.js');
+const routine = require('./routine.cjs');
+
+const session = pageForTests();
+const FLAGS = ['invalid', 'overflow', 'underflow', 'inexact'];
+
+const lamps = () => session.page.locator('#exception-lamps [data-flag]').evaluateAll((nodes) =>
+    nodes.map((node) => [node.dataset.flag, node.dataset.raised]));
+
+test('the card shows each product\'s result, lamps and gap as the record gives them', async () => {
+    for (const [a, b] of [['21.2', '412.123'], ['0.1', '3'], ['1e308', '10'], ['inf', '0'], ['1.5', '2']]) {
+        const facts = realFacts(parseReal(a).bits, parseReal(b).bits, routine);
+        await open(session.page, { a, b });
+        assert.deepEqual(await lamps(), FLAGS.map((flag) => [flag, String(facts.flags.includes(flag))]), `${a} × ${b}`);
+        assert.equal(await session.page.locator('[data-result]').textContent(),
+            shortestText(facts.routine.bits), `${a} × ${b}`);
+        const label = await session.page.locator('#gap-figure svg').getAttribute('aria-label');
+        assert.equal(await session.page.locator('#gap-caption').textContent(), label);
+        assert.equal(await session.page.locator('#gap-figure').getAttribute('data-kind'),
+            facts.line === null ? 'none' : facts.line.chosen === null ? 'exact' : 'rounded', `${a} × ${b}`);
+        if (facts.line?.chosen) {
+            assert.match(label, new RegExp(`rounds to the one ${facts.line.chosen}\\.$`), `${a} × ${b}`);
+        }
+    }
+});
+
+test('each field is decoded under its bits', async () => {
+    await open(session.page, { a: '21.2', b: '412.123' });
+    const fields = await session.page.locator('#card-a .card-field').evaluateAll((nodes) => nodes.map((node) =>
+        [node.querySelector('.card-bits').textContent.length, node.querySelector('.card-decoded').textContent]));
+    assert.deepEqual(fields.map(([length]) => length), [1, 11, 52]);
+    assert.deepEqual(fields.slice(0, 2).map(([, words]) => words), ['+', '1027 − 1023 = 4']);
+    assert.match(fields[2][1], /^1\.3249/);
+});
+
+test('at 1280 × 800 an operand\'s bits, the result and the gap figure are on the first screen', async () => {
+    await session.page.setViewportSize({ width: 1280, height: 800 });
+    await open(session.page, { a: '0.1', b: '3' });
+    for (const selector of ['#card-a', '[data-result]', '#gap-figure']) {
+        const box = await session.page.locator(selector).boundingBox();
+        assert.ok(box.y >= 0 && box.y < 800, `${selector} starts at ${box.y} px`);
+    }
+});
+
+test('in forced colours a raised lamp differs from one not raised', async () => {
+    await session.page.emulateMedia({ forcedColors: 'active' });
+    await open(session.page, { a: '0.1', b: '3' });
+    const colours = await session.page.locator('#exception-lamps [data-flag]').evaluateAll((nodes) => nodes.map(
+        (node) => getComputedStyle(node).backgroundColor));
+    assert.notEqual(colours[3], colours[0], 'inexact, raised, against invalid, not raised');
+    await session.page.emulateMedia({ forcedColors: 'none' });
+});
