@@ -107,39 +107,42 @@ describe('the module\'s record in every format, against exact arithmetic', () =>
     }
 });
 
-// x86-64's NaN for a product whose result is one, stated here as its rules
-// are written (for binary64, narrowed to the format): the first NaN operand,
-// quieted (its top fraction bit set; E4M3's one NaN has none to set); for
-// infinity times zero its default NaN, negative, quiet and with no payload;
-// and E4M3's overflow, which has no infinity, its NaN of the product's sign.
-function x86Nan(a, b, format) {
+// A machine's NaN for a product whose result is one, stated here as its
+// rules are written (for binary64, narrowed to the format), for x86-64 and
+// arm64: a NaN operand quieted (its top fraction bit set; E4M3's one NaN has
+// none to set), of two the first on x86-64, a signalling one first on arm64;
+// for infinity times zero the default NaN, negative on x86-64, positive on
+// arm64, quiet, with no payload; and E4M3's overflow, which has no
+// infinity, its NaN of the product's sign.
+function expectedNan(machine, a, b, format) {
     const sign = 1n << BigInt(format.width - 1);
     const magnitude = sign - 1n;
     const top = ((1n << BigInt(format.exponentBits)) - 1n) << BigInt(format.fractionBits);
     const quietBit = 1n << BigInt(format.fractionBits - 1);
     const isNan = (bits) => (format.hasInfinity ? (bits & magnitude) > top : (bits & magnitude) === magnitude);
+    const signals = (bits) => format.hasInfinity && isNan(bits) && (bits & quietBit) === 0n;
     if (isNan(a) || isNan(b)) {
-        const first = isNan(a) ? a : b;
-        return format.hasInfinity ? first | quietBit : first;
+        const chosen = !isNan(a) || (machine === 'linux-arm64' && signals(b) && !signals(a)) ? b : a;
+        return format.hasInfinity ? chosen | quietBit : chosen;
     }
     if (format.hasInfinity) {
-        return sign | top | quietBit;
+        return (machine === 'linux-amd64' ? sign : 0n) | top | quietBit;
     }
     return ((a ^ b) & sign) | magnitude;
 }
 
-describe('a NaN result\'s bits, where x86-64\'s rules fix them, in every format', () => {
+describe('a NaN result\'s bits, where x86-64\'s and arm64\'s rules fix them, in every format', () => {
     for (const format of modes) {
         test(modeName(format), () => {
             const wrong = [];
             for (const [a, b] of pairs(format)) {
                 const facts = realFacts(a, b, routine, format);
-                if (facts.resultKind === 'NaN') {
-                    const bits = BigInt('0x' + facts.routine.x86.bits);
-                    const expected = x86Nan(a, b, format);
+                for (const machine of facts.resultKind === 'NaN' ? ['linux-amd64', 'linux-arm64'] : []) {
+                    const { bits } = facts.machines.get(machine);
+                    const expected = expectedNan(machine, a, b, format);
                     if (bits !== expected) {
-                        wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: ${hexBits(bits, format)}, not `
-                            + hexBits(expected, format));
+                        wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)} on ${machine}: `
+                            + `${hexBits(bits, format)}, not ${hexBits(expected, format)}`);
                     }
                 }
             }
