@@ -508,13 +508,6 @@ function aroundOf(record, exact, format) {
     return sign === 0 ? { below: towardZero, above: awayFromZero } : { below: awayFromZero, above: towardZero };
 }
 
-// A float's bits as the double they widen to: a NaN keeps its sign and
-// its fraction, in the top bits.
-function widenedFloat(bits, binary32) {
-    const value = decodeBits(bits, binary32);
-    return value.kind === 'nan' ? notANumber(value.sign, (0x7ffn << 52n) | ((bits & 0x7fffffn) << 29n)) : value;
-}
-
 // Everything that happens to the product of two numbers, given as their
 // bits in `format` (as formatOf gives it, the double's by default): the
 // module's record of it (web/module/record.hpp), under x86-64's rules, in
@@ -618,8 +611,7 @@ function realFacts(aBits, bBits, routine, format = DOUBLE) {
         const value = decodeBits(x87Bits, format);
         facts.x87 = { extended: extended === null ? value : valueOf({ sign: record.sign, ...extended }), value,
             same, leftBelowCut, madeTie };
-        facts.float = widenedFloat(BigInt('0x' + record.float.bits), formatOf(routine.formats
-            .find(({ name }) => name === 'binary32')));
+        facts.float = decodeBits(BigInt('0x' + record.float.as_double), DOUBLE);
     }
     return facts;
 }

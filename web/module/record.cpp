@@ -262,6 +262,16 @@ std::uint64_t narrowed_to_float(std::uint64_t bits)
     return std::bit_cast<std::uint32_t>(static_cast<float>(std::bit_cast<double>(bits)));
 }
 
+// A float's bits as the double it widens to, exactly; a NaN keeps its sign
+// and its fraction, in the top bits, as widening a NaN does on x86-64.
+std::uint64_t widened_to_double(std::uint64_t bits)
+{
+    if (is_nan_in(bits, binary32)) {
+        return ((bits >> 31) << 63) | binary64.top_exponent_field() | ((bits & 0x7FFFFF) << 29);
+    }
+    return std::bit_cast<std::uint64_t>(static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(bits))));
+}
+
 } // namespace
 
 void write_fields(Json& json, const std::vector<ListedField>& fields)
@@ -378,6 +388,7 @@ void write_record(Json& json, std::uint64_t first, std::uint64_t second, const F
                                                               binary32, x86_64_rules, as_floats);
         json.key("float").open('{');
         write_answer(json, float_bits, as_floats.raised, binary32, x86_64_rules);
+        json.key("as_double").text(hex_text(widened_to_double(float_bits), 16));
         json.close('}');
     } else {
         json.key("x87").null();

@@ -41,8 +41,9 @@ void write_fields(Json& json, const std::vector<ListedField>& fields);
 //               its exceptions (null where it reports none), whether each
 //               operand signals by its rules, and the routine's steps
 //   x87, float  for binary64 only: x87's product, rounded to a 64-bit
-//               significand first, and the float product of the operands
-//               narrowed to floats, with what that first rounding left
+//               significand first, with what that first rounding left, and
+//               the float product of the operands narrowed to floats, with
+//               the double it widens to
 //   machines    every machine's product and exceptions, and whether each
 //               operand signals by its rules
 void write_record(Json& json, std::uint64_t first, std::uint64_t second, const FloatFormat& format,
