@@ -34,14 +34,10 @@
     const DOUBLE = formatOf({ name: 'binary64', precision: 53, exponent_bits: 11, has_infinity: true });
     const FLOAT = formatOf({ name: 'binary32', precision: 24, exponent_bits: 8, has_infinity: true });
     const X87 = { precision: 64, emin: null, emax: null };
-    const BIAS = 1023;
     // A double's bits below the sign; the quiet NaN that a NaN operation
     // gives; and the payload, the bits below a NaN's quiet bit.
     const MAGNITUDE = (1n << 63n) - 1n;
     const QUIET_NAN = 0x7ff8000000000000n;
-
-    const INT32_MIN = -(2n ** 31n);
-    const INT32_MAX = 2n ** 31n - 1n;
 
     // A value is { kind: 'finite', sign, m, e }, worth (-1)^sign * m * 2^e with
     // m a BigInt and e a Number, or { kind: 'inf', sign }, or
@@ -177,61 +173,6 @@
     }
     const decodeDouble = (bits) => decodeBits(bits, DOUBLE);
     const encodeDouble = (x) => encodeValue(x, DOUBLE);
-    const describeDouble = (bits) => describeBits(bits, DOUBLE);
-
-    const scratch = new DataView(new ArrayBuffer(8));
-
-    function bitsOfNumber(number) {
-        scratch.setFloat64(0, number);
-        return scratch.getBigUint64(0);
-    }
-
-    function numberOfBits(bits) {
-        scratch.setBigUint64(0, bits);
-        return scratch.getFloat64(0);
-    }
-
-    // The shortest text that strtod reads back to the same double, or that
-    // the page reads back to the same number of a narrower format; a NaN
-    // keeps its sign, not its payload. A narrower format's numbers are all
-    // doubles, whose digits, fewer and fewer, are tried until one reads back.
-    function shortestTextIn(bits, format) {
-        const value = decodeBits(bits, format);
-        const sign = value.sign ? '-' : '';
-        if (value.kind !== 'finite') {
-            return sign + value.kind;
-        }
-        const x = numberOfBits(encodeDouble(value));
-        if (x === 0) {
-            return sign + '0';
-        }
-        // The search below gives a double the same text, one digit count after another.
-        if (format === DOUBLE) {
-            return String(x);
-        }
-        let digits = 1;
-        while (parseReal(String(Number(x.toPrecision(digits))), format).bits !== bits) {
-            digits += 1;
-        }
-        return String(Number(x.toPrecision(digits)));
-    }
-
-    const shortestText = (bits) => shortestTextIn(bits, DOUBLE);
-
-    // The shortest text that strtod reads back to these very bits, a NaN's
-    // payload included, or null for a signalling NaN, which strtod never gives.
-    function operandText(bits, format = DOUBLE) {
-        const { fraction, special } = fieldsOf(bits, format);
-        if (!special || (fraction === 0n && format.hasInfinity)) {
-            return shortestTextIn(bits, format);
-        }
-        const quietBit = 1n << BigInt(format.fractionBits - 1);
-        if (format.hasInfinity && (fraction & quietBit) === 0n) {
-            return null;
-        }
-        const payload = format.hasInfinity ? fraction & (quietBit - 1n) : 0n;
-        return shortestTextIn(bits, format) + (payload === 0n ? '' : `(0x${payload.toString(16)})`);
-    }
 
     // The exact product of two values. IEEE 754 gives a NaN result no sign,
     // so none is shown: the page writes it `nan`.
@@ -262,147 +203,8 @@
         return sign + digits.slice(0, -places) + (fraction ? '.' + fraction : '');
     }
 
-    // What printf's "%.3f" writes: the exact value rounded to three decimals,
-    // ties to even, as glibc does.
-    function printfThreeDecimals(x) {
-        const sign = x.sign ? '-' : '';
-        if (x.kind !== 'finite') {
-            return sign + x.kind;
-        }
-        const num = (x.m * 1000n) << BigInt(Math.max(x.e, 0));
-        const den = 1n << BigInt(Math.max(-x.e, 0));
-        let thousandths = num / den;
-        const rest = num % den;
-        if (2n * rest > den || (2n * rest === den && (thousandths & 1n) === 1n)) {
-            thousandths += 1n;
-        }
-        const digits = thousandths.toString().padStart(4, '0');
-        return sign + digits.slice(0, -3) + '.' + digits.slice(-3);
-    }
-
     // A finite value as a signed significand over a power of two: x = m * 2^e.
     const signed = (x, e) => (x.sign ? -x.m : x.m) << BigInt(x.e - e);
-
-    // The parsers give { value, note } or { error }: the note or the message
-    // is shown beside the field.
-    const DECIMAL_TEXT = /^([+-]?)(?:(\d+)(?:\.(\d*))?|\.(\d+))(?:[eE]([+-]?\d+))?$/;
-    const HEX_TEXT = /^([+-]?)0[xX](?:([0-9a-fA-F]+)(?:\.([0-9a-fA-F]*))?|\.([0-9a-fA-F]+))(?:[pP]([+-]?\d+))?$/;
-    const SPECIAL_TEXT = /^([+-]?)(?:(inf(?:inity)?)|nan(?:\(([0-9A-Za-z_]*)\))?)$/i;
-    const OUT_OF_RANGE = 'Out of range for a double: strtod gives ';
-
-    // (-1)^sign * digits * radix^exponent rounded to a double, as strtod does,
-    // or to a narrower format, with a note when the text is beyond the
-    // format's numbers, or for a narrower format when it is not one of them.
-    // Far beyond them, the result is known without working out a power with
-    // millions of digits: `size` is the value's base-2 logarithm, roughly.
-    function nearestDouble(sign, digits, radix, exponent, format = DOUBLE) {
-        if (digits === 0n) {
-            return { value: finite(sign, 0n, 0) };
-        }
-        // The bounds and the size only spare an exact rounding that gives the
-        // same double, and at an exponent of 0 either way of rounding serves.
-        const size = digits.toString(2).length + Number(exponent) * Math.log2(Number(radix));
-        let [num, den] = [1n << 1100n, 1n];
-        if (size < -1200) {
-            [num, den] = [0n, 1n];
-        } else if (size <= 1100) {
-            const power = radix ** (exponent < 0n ? -exponent : exponent);
-            [num, den] = exponent < 0n ? [digits, power] : [digits * power, 1n];
-        }
-        const value = round(sign, num, den, format, 'nearest');
-        const signText = sign ? '-' : '';
-        if (format !== DOUBLE) {
-            // Beyond the format's numbers, whatever an overflow gives in it.
-            const overflows = round(sign, num, den, { ...format, saturates: false, hasInfinity: true }, 'nearest')
-                .kind === 'inf';
-            const outOfRange = overflows || isZero(value);
-            const exact = value.kind === 'finite' && (value.m << BigInt(Math.max(value.e, 0))) * den
-                === num << BigInt(Math.max(-value.e, 0));
-            const gives = exactDecimal(value);
-            return outOfRange ? { value, note: `Out of range for ${format.name}: it gives ${gives}.` }
-                : { value, note: exact ? undefined
-                    : `${format.name} has no such number: rounded to the nearest, ${gives}.` };
-        }
-        if (value.kind === 'inf') {
-            return { value, note: `${OUT_OF_RANGE}${signText}inf.` };
-        }
-        return isZero(value) ? { value, note: `${OUT_OF_RANGE}${signText}0.` } : { value };
-    }
-
-    const TWO_TO_64 = 1n << 64n;
-
-    // The payload that glibc's strtod gives NaN(n): n read as strtoull reads
-    // it with base 0 (decimal, 0x hexadecimal, 0 octal), largest value when it
-    // is too large, only if the whole of n is that number; its low bits go
-    // below the quiet bit (51 of them in a double). Otherwise the payload is 0.
-    function nanPayload(sequence, format) {
-        const payloadMask = format.hasInfinity ? (1n << BigInt(format.fractionBits - 1)) - 1n : 0n;
-        const number = /^(?:0[xX]([0-9a-fA-F]+)|(0[0-7]*)|([1-9][0-9]*))$/.exec(sequence ?? '');
-        if (!number) {
-            return 0n;
-        }
-        const value = number[1] !== undefined ? BigInt('0x' + number[1])
-            : number[2] !== undefined ? BigInt('0o' + number[2]) : BigInt(number[3]);
-        return value >= TWO_TO_64 ? payloadMask : value & payloadMask;
-    }
-
-    // Reads text as C's strtod does: decimal, hexadecimal (0x1.8p3), or a
-    // special, to a double or, rounded the same way, to a narrower format.
-    // Gives { bits, value, note } or { error }: the number's bits, its
-    // value, and the note or the message to show beside the field.
-    function parseReal(text, format = DOUBLE) {
-        const trimmed = text.trim();
-        if (trimmed === '') {
-            return { error: 'Enter a number, such as 21.2.' };
-        }
-        const read = readReal(trimmed, format);
-        return read.error ? read : { ...read, bits: encodeValue(read.value, format) };
-    }
-
-    function readReal(trimmed, format) {
-        const special = SPECIAL_TEXT.exec(trimmed);
-        if (special) {
-            const sign = special[1] === '-' ? 1 : 0;
-            if (special[2] && !format.hasInfinity) {
-                const largest = exactDecimal(finite(0, format.largest, format.emax - format.fractionBits));
-                return { error: `${format.name} has no infinities: its largest number is ${largest}.` };
-            }
-            return { value: special[2] ? infinity(sign) : notANumber(sign, format.quietNan | nanPayload(special[3],
-                format)) };
-        }
-        const hex = HEX_TEXT.exec(trimmed);
-        if (hex) {
-            const fraction = hex[3] ?? hex[4] ?? '';
-            const exponent = BigInt(hex[5] ?? '0') - 4n * BigInt(fraction.length);
-            return nearestDouble(hex[1] === '-' ? 1 : 0, BigInt('0x' + (hex[2] ?? '') + fraction), 2n, exponent,
-                format);
-        }
-        const match = DECIMAL_TEXT.exec(trimmed);
-        if (!match) {
-            if (/^[+-]?(\d+\.?\d*|\.\d+)[eE][+-]?$/.test(trimmed)) {
-                return { error: 'The exponent has no digits: write 1e5 or 1e-5, or leave out the e.' };
-            }
-            return { error: 'Not a number: write it as 21.2, -1.5e-3, 0x1p3, inf or nan.' };
-        }
-        const fraction = match[3] ?? match[4] ?? '';
-        const exponent = BigInt(match[5] ?? '0') - BigInt(fraction.length);
-        return nearestDouble(match[1] === '-' ? 1 : 0, BigInt((match[2] ?? '') + fraction), 10n, exponent, format);
-    }
-
-    function parseInteger(text) {
-        const trimmed = text.trim();
-        if (trimmed === '') {
-            return { error: 'Enter a whole number, such as 22.' };
-        }
-        if (!/^[+-]?\d+$/.test(trimmed)) {
-            return { error: 'Not a whole number: write digits, with - before a negative one.' };
-        }
-        const value = BigInt(trimmed);
-        if (value < INT32_MIN || value > INT32_MAX) {
-            return { error: 'Out of range: a 32-bit integer is from -2147483648 to 2147483647.' };
-        }
-        return { value };
-    }
 
     function binary(value, width) {
         return BigInt.asUintN(width, value).toString(2).padStart(width, '0');
@@ -466,41 +268,6 @@
         const millionths = (signed(x, e) - signed(low, e)) * 1000000n / (signed(high, e) - signed(low, e));
         return Number(millionths) / 1000000;
     }
-
-    // A distance in steps, short: the exact decimal if it has five decimals
-    // or fewer, else rounded to four, halves up.
-    function shortSteps(x) {
-        const exact = exactDecimal(x);
-        if (!/\.\d{6}/.test(exact)) {
-            return exact;
-        }
-        const tenThousandths = ((x.m * 20000n) / (1n << BigInt(-x.e)) + 1n) / 2n;
-        const digits = tenThousandths.toString().padStart(5, '0');
-        // Rounded, and said to be: "0.5" is exact, "about 0.5000" is not.
-        return tenThousandths === 0n ? 'under 0.0001' : `about ${digits.slice(0, -4)}.${digits.slice(-4)}`;
-    }
-
-    // What a click on a bit or a step button does to an operand's value.
-    const flip = (bits, place, width) => BigInt.asUintN(width, bits ^ (1n << BigInt(place)));
-    // The next number up (direction 1) or down (-1), as C's nextafter(x, inf)
-    // or nextafter(x, -inf) for doubles: through zero, and no further than
-    // infinity, or than the largest number in a format without infinities.
-    function nextDouble(bits, direction, format = DOUBLE) {
-        const x = decodeBits(bits, format);
-        const up = direction === 1;
-        if (x.kind === 'nan') {
-            return bits;
-        }
-        const largest = !format.hasInfinity && x.m === format.largest && x.e === format.emax - format.fractionBits;
-        if ((x.kind === 'inf' || largest) && (x.sign === 0) === up) {
-            return bits;
-        }
-        if (isZero(x)) {
-            return up ? 1n : (1n << BigInt(format.width - 1)) | 1n;
-        }
-        return (x.sign === 0) === up ? bits + 1n : bits - 1n;
-    }
-    const nextInteger = (value, direction) => BigInt.asIntN(32, value + BigInt(direction));
 
     // The significands' product, with a binary point, as the hardware has
     // it: two bits before the point, 104 after it for doubles, times
@@ -620,11 +387,6 @@
             float: ofBits(doubleNan & ~((1n << 29n) - 1n)),
         };
     }
-
-    // A row's value: its exact decimal, or a NaN with its bits, which tell
-    // its sign and payload.
-    const rowText = (value) => (value.kind === 'nan' ? `${exactDecimal(value)}, bits ${hex64(encodeDouble(value))}`
-        : exactDecimal(value));
 
     // Whether a finite product other than zero is tiny after rounding: below
     // the smallest normal number, 2^-1022 for doubles, once rounded to the
@@ -759,36 +521,10 @@
         return facts;
     }
 
-    // The integer product's facts: the exact product of two 32-bit integers,
-    // what keeping its low 32 bits gives, and how many times 2^32 lie between
-    // the two (wraps): those that keeping the low 32 bits takes off (dropped),
-    // and one more where bit 31 is 1 (signBit), which two's complement reads
-    // as -2^31, not 2^31.
-    function integerFacts(i, j) {
-        const exact = i * j;
-        const product = BigInt.asIntN(32, exact);
-        const unsigned = BigInt.asUintN(32, product);
-        return { i, j, exact, product, unsigned, wraps: (exact - product) / 2n ** 32n,
-            dropped: (exact - unsigned) / 2n ** 32n, signBit: unsigned >> 31n === 1n };
-    }
-
-    // The sticky bit from the operands' trailing zeros, with no product
-    // worked out: the product of x and y (BigInts other than 0) has only
-    // zeros below bit `place` exactly when their trailing zeros add up to
-    // `place` or more.
-    function stickyFromTrailingZeros(x, y, place) {
-        const trailing = (value) => bitLength(value & -value) - 1;
-        const zeros = [trailing(x), trailing(y)];
-        return { zeros, sum: zeros[0] + zeros[1], sticky: zeros[0] + zeros[1] >= place ? 0n : 1n };
-    }
-
     const arithmetic = {
-        DOUBLE, FLOAT, X87, BIAS, formatOf, finite, infinity, notANumber, isZero, bitLength, round, roundValue,
-        fieldsOf, decodeDouble, encodeDouble, describeDouble, decodeBits, encodeValue, describeBits,
-        bitsOfNumber, numberOfBits, shortestText, shortestTextIn, operandText, exactProduct, exactDecimal,
-        printfThreeDecimals, signed,
-        parseReal, parseInteger, binary, hex64, hexBits, significand, multiplySteps, fraction, shortSteps, flip,
-        nextDouble, nextInteger, exactFacts, integerFacts, rowText, stickyFromTrailingZeros, lineEnd,
+        DOUBLE, FLOAT, X87, formatOf, finite, infinity, notANumber, bitLength, round, roundValue, decodeBits,
+        decodeDouble, encodeDouble, encodeValue, describeBits, exactProduct, exactDecimal, signed, binary, hex64,
+        significand, multiplySteps, lineEnd, exactFacts,
     };
     module.exports = arithmetic;
 }());

@@ -16,8 +16,10 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { describe, test } = require('node:test');
 const {
-    DOUBLE, X87, decodeDouble, encodeDouble, exactProduct, roundValue, multiplySteps, parseReal, hex64,
+    DOUBLE, X87, decodeDouble, encodeDouble, exactProduct, roundValue, multiplySteps, hex64,
 } = require('./exact_arithmetic.cjs');
+// The operands are read as the page reads them; what is checked is worked out by the oracle.
+const { parseReal } = require('../arithmetic.js');
 const { expectedFlags } = require('./ieee_flags.cjs');
 const routine = require('./routine.cjs');
 const { xorshift } = require('./drawn_bits.cjs');
