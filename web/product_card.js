@@ -6,7 +6,9 @@
 // from wording.js.
 'use strict';
 
-const { binary, shortestTextIn, describeBits, decodeBits, exactDecimal, finite, shortSteps } = require('./arithmetic.js');
+const {
+    binary, shortestTextIn, describeBits, decodeBits, exactDecimal, finite, shortSteps, hexBits,
+} = require('./arithmetic.js');
 const { gapFigureText, fieldsDecodedText, terms } = require('./wording.js');
 const { element, show } = require('./page_output.js');
 
@@ -58,6 +60,9 @@ function showGapFigure(facts) {
     picture.setAttribute('aria-label', label);
     show('gap-caption', label);
     figure.dataset.kind = line === null ? 'none' : line.chosen === null ? 'exact' : 'rounded';
+    // The number below the exact product, in hex, and the one chosen: below, above, or none for an exact one.
+    figure.dataset.below = line?.ends ? hexBits(line.ends.below.bits, facts.format) : '';
+    figure.dataset.chosen = line?.chosen ?? '';
     if (line === null) {
         return;
     }

@@ -11,6 +11,7 @@ const { test } = require('node:test');
 const { open, pageForTests } = require('./browser.cjs');
 const { realFacts, parseReal, shortestText } = require('../arithmetic.js');
 const routine = require('./routine.cjs');
+const { DOUBLE, decodeDouble, encodeDouble, exactProduct, roundValue } = require('./exact_arithmetic.cjs');
 
 const session = pageForTests();
 const FLAGS = ['invalid', 'overflow', 'underflow', 'inexact'];
@@ -31,6 +32,11 @@ test('the card shows each product\'s result, lamps and gap as the record gives t
             facts.line === null ? 'none' : facts.line.chosen === null ? 'exact' : 'rounded', `${a} × ${b}`);
         if (facts.line?.chosen) {
             assert.match(label, new RegExp(`rounds to the one ${facts.line.chosen}\\.$`), `${a} × ${b}`);
+            // The neighbour below, as exact arithmetic rounds the exact product down.
+            const below = encodeDouble(roundValue(exactProduct(decodeDouble(parseReal(a).bits),
+                decodeDouble(parseReal(b).bits)), DOUBLE, 'down'));
+            assert.deepEqual(await session.page.locator('#gap-figure').evaluate((node) => [node.dataset.below,
+                node.dataset.chosen]), [below.toString(16).padStart(16, '0'), facts.line.chosen], `${a} × ${b}`);
         }
     }
 });
