@@ -31,10 +31,6 @@ function formatOf(fields, saturates = false) {
 const DOUBLE = formatOf({ name: 'binary64', width: 64, precision: 53, exponent_bits: 11, bias: 1023,
     emin: -1022, emax: 1023, hex_digits: 16, has_infinity: true, has_saturating_mode: false,
     largest: '7fefffffffffffff', nan: '7ff8000000000000' });
-const BIAS = 1023;
-// The quiet NaN that a NaN operation gives.
-const QUIET_NAN = 0x7ff8000000000000n;
-
 const INT32_MIN = -(2n ** 31n);
 const INT32_MAX = 2n ** 31n - 1n;
 
@@ -43,7 +39,8 @@ const INT32_MAX = 2n ** 31n - 1n;
 // { kind: 'nan', sign, rest } with `rest` its 63 bits below the sign.
 const finite = (sign, m, e) => ({ kind: 'finite', sign, m, e });
 const infinity = (sign) => ({ kind: 'inf', sign });
-const notANumber = (sign, rest = QUIET_NAN) => ({ kind: 'nan', sign, rest });
+// A NaN's rest defaults to the double's quiet NaN, with no payload.
+const notANumber = (sign, rest = DOUBLE.quietNan) => ({ kind: 'nan', sign, rest });
 // Stryker disable next-line ConditionalExpression: an infinity or a NaN has no m either.
 const isZero = (x) => x.kind === 'finite' && x.m === 0n;
 
@@ -231,19 +228,6 @@ function operandText(bits, format = DOUBLE) {
     }
     const payload = format.hasInfinity ? fraction & (quietBit - 1n) : 0n;
     return shortestTextIn(bits, format) + (payload === 0n ? '' : `(0x${payload.toString(16)})`);
-}
-
-// The exact product of two values. IEEE 754 gives a NaN result no sign,
-// so none is shown: the page writes it `nan`.
-function exactProduct(x, y) {
-    if (x.kind === 'nan' || y.kind === 'nan') {
-        return notANumber(0);
-    }
-    const sign = x.sign ^ y.sign;
-    if (x.kind === 'inf' || y.kind === 'inf') {
-        return isZero(x) || isZero(y) ? notANumber(0) : infinity(sign);
-    }
-    return finite(sign, x.m * y.m, x.e + y.e);
 }
 
 // Every digit of a value's exact decimal, with no exponent; specials as
@@ -645,9 +629,9 @@ function stickyFromTrailingZeros(x, y, place) {
 }
 
 const arithmetic = {
-    DOUBLE, BIAS, formatOf, finite, infinity, notANumber, isZero, bitLength, round, roundValue,
+    DOUBLE, formatOf, finite, infinity, notANumber, isZero, bitLength, round, roundValue,
     fieldsOf, decodeDouble, encodeDouble, describeDouble, decodeBits, encodeValue, describeBits,
-    bitsOfNumber, numberOfBits, shortestText, shortestTextIn, operandText, exactProduct, exactDecimal,
+    bitsOfNumber, numberOfBits, shortestText, shortestTextIn, operandText, exactDecimal,
     printfThreeDecimals, signed,
     parseReal, parseInteger, binary, hex64, hexBits, shortSteps, flip,
     nextDouble, nextInteger, realFacts, integerFacts, rowText, stickyFromTrailingZeros,

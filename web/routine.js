@@ -55,16 +55,17 @@ function load(moduleText) {
     const machineIndex = new Map(machines.map(({ name }, index) => [name, index]));
 
     // The formats the routine multiplies in, binary64 among them, each
-    // with its precision, exponent bits and whether it has infinities.
+    // with its fields as soft_product --list formats prints them.
     const formats = answer(exports.formats());
     const formatIndex = new Map(formats.map(({ name }, index) => [name, index]));
 
-    // The routine's product of two numbers' bits (BigInts) in the format
-    // `format`, binary64 unless named, saturating if `saturate` (an 8-bit
-    // format only), under the rules of the machine `name`: { bits, signalling, flags, steps }, whether each operand
-    // signals by those rules, the flags an array of names in IEEE 754's
-    // order, or null for a machine that reports none; every step,
-    // reached or not, in the routine's order.
+    // The record of the product of two numbers' bits (BigInts) in the format
+    // `format`, binary64 unless named, saturating if `saturate` (a format
+    // with a saturating mode only), under the rules of the machine `name`,
+    // as web/module/record.hpp describes it: its bits as a BigInt, the flags
+    // an array of names in IEEE 754's order or null for a machine that
+    // reports none, and every step, reached or not, in the routine's order,
+    // with the rest of the record's facts as the module writes them.
     function product(name, aBits, bBits, format = 'binary64', saturate = false) {
         if (!machineIndex.has(name)) {
             throw new RangeError(`no machine named ${name}`);
