@@ -24,6 +24,7 @@ const {
 } = require('./page_output.js');
 const { showNumberLine } = require('./number_line.js');
 const { showProductCard, clearProductCard } = require('./product_card.js');
+const { showCutFigure, clearCutFigure } = require('./cut_figure.js');
 
 // The page's state, all of it, in one object, which only this script
 // changes:
@@ -123,6 +124,7 @@ function showReals(polsmos2) {
         state.shownFacts = null;
         clear('reals');
         clearProductCard(noProductText());
+        clearCutFigure(noProductText());
         element('number-line-figure').dataset.kind = 'none';
         multiplierView.update();
         return;
@@ -203,6 +205,7 @@ function showReals(polsmos2) {
     showMachine(facts);
     show('step-x87', x87Text(facts));
     showNumberLine(facts);
+    showCutFigure(facts);
     showProductCard(facts, productBits);
     show('rounding-summary', summaryText(facts));
     if (state.practiceSeed !== null) {

@@ -764,6 +764,43 @@ function gapFigureText(facts, steps) {
         `the one above: ${gap}, so it rounds to the one ${facts.line.chosen}.`;
 }
 
+// The cut figure's words: the guard, round and sticky bits, how many of
+// the bits below the round bit are 1 (sticky is their OR), and what they
+// decide; below the range, how many bits are kept.
+function cutFigureText(facts, slots = []) {
+    const { steps } = facts;
+    if (steps === null) {
+        const operand = { 'NaN operand': 'a NaN operand', 'infinite operand': 'an infinite operand' }[facts.special];
+        return `No bits to cut: ${operand ?? facts.special}, and nothing is rounded.`;
+    }
+    if (steps.p === 0n) {
+        return 'A zero operand: the product is zero, with no bits to cut.';
+    }
+    const bit = (name) => slot(slots, 'bit', { name, value: Number(steps[name]) }, `${name} ${steps[name]}`);
+    const below = steps.dropped.length - 2;
+    const ones = [...steps.dropped.slice(2)].filter((digit) => digit === '1').length;
+    const onesWords = slot(slots, 'ones', { ones, of: below }, {
+        0: 'no bit below it',
+        1: `the 1 bit below is ${ones}`,
+    }[below] ?? (ones === 0 ? `none of the ${below} bits below is 1`
+        : `${ones} of the ${below} bits below ${ones === 1 ? 'is' : 'are'} 1`));
+    const gap = (words) => slot(slots, 'gap', facts.gapCase, words);
+    const outcome = facts.overflow === 'before rounding'
+        ? `its magnitude is ${terms(facts.format).end} or more before rounding: it overflows`
+        : {
+            'exact': () => `${gap('exact')}: nothing is rounded`,
+            'tie': () => `${gap('a tie')}, settled to even: rounded ${direction(facts, slots)}`,
+            'below half': () => `${gap('less than half')} a step: rounded ${direction(facts, slots)}`,
+            'above half': () => `${gap('more than half')} a step: rounded ${direction(facts, slots)}`,
+        }[facts.gapCase]();
+    const words = terms(facts.format);
+    const kept = steps.top - steps.quantum + 1;
+    const range = facts.belowNormal ? ` Below ${words.smallestNormal}, the bits are shifted right, and `
+        + `${slot(slots, 'count', Math.max(kept, 0), kept <= 0 ? 'no bit' : bits(kept))} ${kept > 1 ? 'are' : 'is'} `
+        + 'kept.' : '';
+    return `${bit('guard')}, ${bit('round')}, ${bit('sticky')} (${onesWords}): ${outcome}.${range}`;
+}
+
 // Why a machine's exceptions are not asked: it reports none.
 const noFlagsText = (machine) => `${machine.name}'s C library reports no exceptions, so none is asked.`;
 
@@ -799,7 +836,8 @@ const wording = {
     rangeText, overflowText, flagsText, x87Text, summaryText, terms, formatText,
     lineEndLabels, machineDifferences, machinesNote, RULE_WORDS, nanNote, wrapText, multiplierStageTitle, multiplierMarksText,
     stickyText,
-    practiceReason, practiceFlagsOnlyText, noFlagsText, fieldsDecodedText, gapFigureText, noProductText, practiceCutText, practiceByHandText,
+    practiceReason, practiceFlagsOnlyText, noFlagsText, fieldsDecodedText, gapFigureText, cutFigureText, noProductText,
+    practiceCutText, practiceByHandText,
     noSignificandProductText,
 };
 module.exports = wording;

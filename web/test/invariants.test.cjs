@@ -12,8 +12,8 @@ const { test } = require('node:test');
 const routine = require('./routine.cjs');
 
 const WEB = path.join(__dirname, '..');
-const SCRIPTS = ['page.js', 'explorer.js', 'page_output.js', 'number_line.js', 'practice_view.js', 'product_card.js',
-    'routine.js', 'arithmetic.js', 'wording.js', 'multiplier.js', 'practice.js'];
+// Every script of web/ is one of the page's.
+const SCRIPTS = fs.readdirSync(WEB).filter((name) => name.endsWith('.js'));
 const read = (name) => fs.readFileSync(path.join(WEB, name), 'utf8');
 
 // A machine's rules live in the lesson's C++ table alone: no page script

@@ -276,7 +276,9 @@ describe('every typed slot of the sentences holds', () => {
         const signed = (value) => (value.sign ? -value.m : value.m) << BigInt(value.e - e);
         return Math.sign(Number(signed(x) - signed(y)));
     };
-    const SLOTTED = ['decisionText', 'rangeText', 'overflowText', 'flagsText', 'summaryText', 'x87Text'];
+    const SLOTTED = ['decisionText', 'rangeText', 'overflowText', 'flagsText', 'summaryText', 'x87Text',
+        'cutFigureText'];
+    const ones = (value) => [...value.toString(2)].filter((digit) => digit === '1').length;
 
     function slotFaults(facts) {
         const answer = facts.routine;
@@ -305,6 +307,13 @@ describe('every typed slot of the sentences holds', () => {
                 === encodeDouble(result),
             kind: (value) => value === { inf: 'infinity' }[result.kind] || value === describeDouble(answer.bits).kind,
             count: (value) => value === Math.max(bitLength(exact.m) + exact.e + 1074, 0),
+            bit: ({ name, value }, words) => value === (variables['guard-round-and-sticky'] ?? { [name]: 0 })[name]
+                && words === `${name} ${value}`,
+            // The exact product's 1s below the round bit, two places below the cut.
+            ones: ({ ones: count }) => {
+                const below = facts.steps.quantum - 2 - exact.e;
+                return count === (below <= 0 ? 0 : ones(exact.m % (1n << BigInt(below))));
+            },
             flag: ({ name, raised }) => (name === 'any' ? answer.flags.length > 0 : answer.flags.includes(name))
                 === raised,
             tiny: ({ when, tiny }) => (when === 'before'
@@ -351,6 +360,9 @@ describe('every typed slot of the sentences holds', () => {
         const found = [];
         for (const [a, b] of drawnPairs(20000)) {
             found.push(...slotFaults(realFacts(a, b, routine)));
+            if (found.length >= 5) {
+                break;
+            }
         }
         assert.deepEqual(found.slice(0, 5), []);
     });

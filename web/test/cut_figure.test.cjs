@@ -1,0 +1,98 @@
+// The cut figure: its cells hold the significands' product as exact
+// arithmetic cuts it, the kept bits (a subnormal result's after the places
+// shifted out) and the dropped ones, the lens the guard, round and sticky
+// bits, and its label says them; a product with nothing to cut draws no
+// strip; on a phone the lens's cells are big enough to tap, and in forced
+// colours a 1 still differs from a 0.
+//
+//   node cut_figure.test.cjs <index.html>
+'use strict';
+
+const assert = require('node:assert/strict');
+const { test } = require('node:test');
+const { open, pageForTests } = require('./browser.cjs');
+const { formatOf, parseReal } = require('../arithmetic.js');
+const routine = require('./routine.cjs');
+const exact = require('./exact_arithmetic.cjs');
+
+const session = pageForTests();
+
+const oracleFormat = (name) => (name === 'binary64' ? exact.DOUBLE
+    : exact.formatOf(routine.formats.find((described) => described.name === name)));
+
+// What the figure draws: each row's bits by the cells' roles, the lens's
+// bits, and its kind and label.
+const drawn = () => session.page.locator('#cut-figure').evaluate((figure) => {
+    const cells = (role) => [...figure.querySelectorAll(`.cut-cell.${role}`)]
+        .map((cell) => (cell.classList.contains('one') ? '1' : '0')).join('');
+    return {
+        kind: figure.dataset.kind, label: figure.querySelector('svg').getAttribute('aria-label'),
+        shifted: cells('shifted'), kept: cells('kept'),
+        dropped: [...figure.querySelectorAll('.cut-cell.guard, .cut-cell.round, .cut-cell.sticky')]
+            .map((cell) => (cell.classList.contains('one') ? '1' : '0')).join(''),
+        lens: [...figure.querySelectorAll('.cut-lens-bit')].map((text) => text.textContent).join(''),
+    };
+});
+
+test('the figure cuts each product as exact arithmetic does', async () => {
+    const table = [
+        ['binary64', '21.2', '412.123'], ['binary64', '1e-310', '0.5'], ['binary64', '1.5', '2'],
+        ['binary64', '-3.7', '0.3'], ['binary16', '0.0001', '0.25'], ['e4m3', '1.5', '1.25'],
+        ['e5m2', '3', '5'],
+    ];
+    for (const [format, a, b] of table) {
+        const described = routine.formats.find(({ name }) => name === format);
+        const pageFormat = formatOf(described);
+        const [aBits, bBits] = [parseReal(a, pageFormat).bits, parseReal(b, pageFormat).bits];
+        const { steps, belowNormal } = exact.exactFacts(aBits, bBits, routine, oracleFormat(format));
+        await open(session.page, { a, b, ...(format === 'binary64' ? {} : { format }) });
+        const figure = await drawn();
+        const where = `${format} ${a} × ${b}`;
+        // The kept bits from the first 1; below the range, the places
+        // above it down from 2^emin are the shifted ones.
+        const kept = belowNormal ? steps.kept.replace(/^0+/, '') : steps.kept.slice(-described.precision);
+        assert.equal(figure.kind, belowNormal ? 'subnormal' : 'normal', where);
+        assert.equal(figure.kept, kept, where);
+        assert.equal(figure.shifted, '0'.repeat(described.precision - kept.length), where);
+        assert.equal(figure.dropped, steps.dropped, where);
+        assert.equal(figure.lens, `${kept.slice(-4)}${steps.guard}${steps.round}${steps.sticky}`, where);
+        assert.ok(figure.label.startsWith(`guard ${steps.guard}, round ${steps.round}, sticky ${steps.sticky} (`),
+            `${where}: ${figure.label}`);
+        assert.equal(await session.page.locator('#cut-caption').textContent(), figure.label, where);
+    }
+});
+
+test('a product with nothing to cut draws no strip, and says why', async () => {
+    for (const [a, b, why] of [['inf', '2', /^No bits to cut: an infinite operand/], ['0', '3', /^A zero operand/],
+        ['nan', '1', /^No bits to cut: a NaN operand/]]) {
+        await open(session.page, { a, b });
+        const figure = await drawn();
+        assert.equal(figure.kind, 'none', `${a} × ${b}`);
+        assert.match(figure.label, why);
+        assert.equal(await session.page.locator('#cut-figure svg').isVisible(), false);
+    }
+});
+
+test('on a narrow phone the strip fits and the lens\'s cells are at least 24 px', async () => {
+    await session.page.setViewportSize({ width: 320, height: 640 });
+    await open(session.page, { a: '21.2', b: '412.123' });
+    const { figure, cells } = await session.page.locator('#cut-figure').evaluate((node) => ({
+        figure: node.querySelector('svg').getBoundingClientRect().right,
+        cells: [...node.querySelectorAll('.cut-lens')].map((cell) => cell.getBoundingClientRect().width),
+    }));
+    assert.ok(figure <= 320, `the figure ends at ${figure} px`);
+    assert.equal(cells.length, 7);
+    assert.ok(cells.every((width) => width >= 24), `the lens's cells are ${cells.join(', ')} px wide`);
+    await session.page.setViewportSize({ width: 1280, height: 800 });
+});
+
+test('in forced colours a 1 differs from a 0, in the strip and in the lens', async () => {
+    await session.page.emulateMedia({ forcedColors: 'active' });
+    await open(session.page, { a: '21.2', b: '412.123' });
+    const fills = await session.page.locator('#cut-figure').evaluate((node) => Object.fromEntries(
+        ['.cut-cell.kept.one', '.cut-cell.kept.zero', '.cut-lens.one', '.cut-lens.zero'].map((selector) =>
+            [selector, getComputedStyle(node.querySelector(selector)).fill])));
+    assert.notEqual(fills['.cut-cell.kept.one'], fills['.cut-cell.kept.zero']);
+    assert.notEqual(fills['.cut-lens.one'], fills['.cut-lens.zero']);
+    await session.page.emulateMedia({ forcedColors: 'none' });
+});
