@@ -25,6 +25,7 @@ const {
 const { showNumberLine } = require('./number_line.js');
 const { showProductCard, clearProductCard } = require('./product_card.js');
 const { showCutFigure, clearCutFigure } = require('./cut_figure.js');
+const { showRangeFigure, clearRangeFigure } = require('./range_figure.js');
 
 // The page's state, all of it, in one object, which only this script
 // changes:
@@ -125,6 +126,7 @@ function showReals(polsmos2) {
         clear('reals');
         clearProductCard(noProductText());
         clearCutFigure(noProductText());
+        clearRangeFigure(noProductText());
         element('number-line-figure').dataset.kind = 'none';
         multiplierView.update();
         return;
@@ -207,6 +209,7 @@ function showReals(polsmos2) {
     showNumberLine(facts);
     showCutFigure(facts);
     showProductCard(facts, productBits);
+    showRangeFigure(facts);
     show('rounding-summary', summaryText(facts));
     if (state.practiceSeed !== null) {
         practiceView.showProblemQuestions(practiceView.practiceFacts());

@@ -764,14 +764,46 @@ function gapFigureText(facts, steps) {
         `the one above: ${gap}, so it rounds to the one ${facts.line.chosen}.`;
 }
 
+// A product's special operands, as the figures name them.
+const specialOperands = (special) => ({ 'NaN operand': 'a NaN operand', 'infinite operand': 'an infinite operand' })[
+    special] ?? special;
+
+// The range figure's words: where the exact product lies in the format's
+// range, and how far apart the numbers of its binade are.
+function rangeFigureText(facts) {
+    const { steps } = facts;
+    if (steps === null) {
+        return `No range to place it in: ${specialOperands(facts.special)}.`;
+    }
+    if (steps.p === 0n) {
+        return 'A zero operand: the product is zero.';
+    }
+    const words = terms(facts.format);
+    const between = `The exact product, between 2^${steps.top} and 2^${steps.top + 1},`;
+    if (facts.overflow === 'before rounding') {
+        return `${between} is ${words.end} or more, past ${words.largest}: it overflows to ${words.overflowGives}.`;
+    }
+    if (facts.overflow === 'after rounding') {
+        return `${between} rounds to ${words.end}, past ${words.largest}: it overflows to ${words.overflowGives}.`;
+    }
+    if (steps.top < steps.quantum) {
+        return `${between} lies below the smallest subnormal ${words.noun}, ${words.step}.`;
+    }
+    if (facts.belowNormal) {
+        return `${between} lies below ${words.smallestNormal}, among the subnormal ${words.nouns}, ${words.step} `
+            + 'apart.';
+    }
+    return `${between} lies among the normal ${words.nouns}, from 2^${words.emin} up to ${words.end}; in its binade `
+        + `they are 2^${steps.quantum} apart.`;
+}
+
 // The cut figure's words: the guard, round and sticky bits, how many of
 // the bits below the round bit are 1 (sticky is their OR), and what they
 // decide; below the range, how many bits are kept.
 function cutFigureText(facts, slots = []) {
     const { steps } = facts;
     if (steps === null) {
-        const operand = { 'NaN operand': 'a NaN operand', 'infinite operand': 'an infinite operand' }[facts.special];
-        return `No bits to cut: ${operand ?? facts.special}, and nothing is rounded.`;
+        return `No bits to cut: ${specialOperands(facts.special)}, and nothing is rounded.`;
     }
     if (steps.p === 0n) {
         return 'A zero operand: the product is zero, with no bits to cut.';
@@ -836,8 +868,7 @@ const wording = {
     rangeText, overflowText, flagsText, x87Text, summaryText, terms, formatText,
     lineEndLabels, machineDifferences, machinesNote, RULE_WORDS, nanNote, wrapText, multiplierStageTitle, multiplierMarksText,
     stickyText,
-    practiceReason, practiceFlagsOnlyText, noFlagsText, fieldsDecodedText, gapFigureText, cutFigureText, noProductText,
-    practiceCutText, practiceByHandText,
-    noSignificandProductText,
+    practiceReason, practiceFlagsOnlyText, noFlagsText, fieldsDecodedText, gapFigureText, cutFigureText, rangeFigureText,
+    noProductText, practiceCutText, practiceByHandText, noSignificandProductText,
 };
 module.exports = wording;

@@ -50,13 +50,18 @@ test('each field is decoded under its bits', async () => {
     assert.match(fields[2][1], /^1\.3249/);
 });
 
-test('at 1280 × 800 an operand\'s bits, the result and the gap figure are on the first screen', async () => {
-    await session.page.setViewportSize({ width: 1280, height: 800 });
-    await open(session.page, { a: '0.1', b: '3' });
-    for (const selector of ['#card-a', '[data-result]', '#gap-figure']) {
-        const box = await session.page.locator(selector).boundingBox();
-        assert.ok(box.y >= 0 && box.y < 800, `${selector} starts at ${box.y} px`);
+test('an operand\'s bits, the result and the gap figure are on the first screen at 1280 × 800, and within 1.2 '
+    + 'screens at 390 × 844', async () => {
+    for (const [width, height, screens] of [[1280, 800, 1], [390, 844, 1.2]]) {
+        await session.page.setViewportSize({ width, height });
+        await open(session.page, { a: '0.1', b: '3' });
+        for (const selector of ['#card-a', '[data-result]', '#gap-figure']) {
+            const box = await session.page.locator(selector).boundingBox();
+            assert.ok(box.y >= 0 && box.y + box.height <= screens * height,
+                `at ${width} × ${height}, ${selector} spans ${box.y} to ${box.y + box.height} px`);
+        }
     }
+    await session.page.setViewportSize({ width: 1280, height: 800 });
 });
 
 test('in forced colours a raised lamp differs from one not raised', async () => {

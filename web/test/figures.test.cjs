@@ -1,11 +1,13 @@
-// The cut figure: its cells hold the significands' product as exact
-// arithmetic cuts it, the kept bits (a subnormal result's after the places
-// shifted out) and the dropped ones, the lens the guard, round and sticky
-// bits, and its label says them; a product with nothing to cut draws no
-// strip; on a phone the lens's cells are big enough to tap, and in forced
-// colours a 1 still differs from a 0.
+// The figures of the rounding. The cut figure: its cells hold the
+// significands' product as exact arithmetic cuts it, the kept bits (a
+// subnormal result's after the places shifted out) and the dropped ones, the
+// lens the guard, round and sticky bits, and its label says them; a product
+// with nothing to cut draws no strip; on a phone the lens's cells are big
+// enough to tap, and in forced colours a 1 still differs from a 0. The range
+// figure: the result's region and the product's binade as exact arithmetic
+// gives them, its mark in the band of its exponent.
 //
-//   node cut_figure.test.cjs <index.html>
+//   node figures.test.cjs <index.html>
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -95,4 +97,46 @@ test('in forced colours a 1 differs from a 0, in the strip and in the lens', asy
     assert.notEqual(fills['.cut-cell.kept.one'], fills['.cut-cell.kept.zero']);
     assert.notEqual(fills['.cut-lens.one'], fills['.cut-lens.zero']);
     await session.page.emulateMedia({ forcedColors: 'none' });
+});
+
+test('the range figure places each product in its region and binade as exact arithmetic does', async () => {
+    const table = [
+        ['binary64', '21.2', '412.123'], ['binary64', '1e-310', '0.5'], ['binary64', '1e308', '10'],
+        ['binary64', '1e-200', '1e-200'], ['binary64', '0', '3'], ['binary64', 'inf', '2'],
+        ['binary64', '1.7976931348623157e308', '1.0000000000000002'], ['binary16', '0.00001', '0.5'],
+        ['e4m3', '256', '2'], ['e4m3', '2', '0.001953125'],
+    ];
+    for (const [format, a, b] of table) {
+        const described = routine.formats.find(({ name }) => name === format);
+        const pageFormat = formatOf(described);
+        const facts = exact.exactFacts(parseReal(a, pageFormat).bits, parseReal(b, pageFormat).bits, routine,
+            oracleFormat(format));
+        await open(session.page, { a, b, ...(format === 'binary64' ? {} : { format }) });
+        const where = `${format} ${a} × ${b}`;
+        const region = facts.special !== null ? 'none' : facts.overflow !== 'none' ? 'overflow'
+            : { zero: 'zero', subnormal: 'subnormal' }[facts.resultKind] ?? 'normal';
+        const figure = await session.page.locator('#range-figure').evaluate((node) => {
+            const box = (selector) => node.querySelector(selector)?.getBoundingClientRect() ?? null;
+            const mark = box('.range-mark');
+            const middle = mark === null ? null : mark.left + mark.width / 2;
+            const band = mark === null ? null : ['subnormal', 'normal', 'overflow'].find((name) => {
+                const { left, right } = box(`.range-band.${name}`);
+                return middle >= left && middle <= right;
+            });
+            return { region: node.dataset.region, label: node.querySelector('svg').getAttribute('aria-label'),
+                band: band ?? null };
+        });
+        assert.equal(figure.region, region, where);
+        assert.equal(await session.page.locator('#range-caption').textContent(), figure.label, where);
+        const nonzero = facts.steps !== null && facts.steps.p !== 0n;
+        if (nonzero) {
+            const { top } = facts.steps;
+            assert.ok(figure.label.startsWith(`The exact product, between 2^${top} and 2^${top + 1},`),
+                `${where}: ${figure.label}`);
+            const { emin, emax } = oracleFormat(format);
+            assert.equal(figure.band, top < emin ? 'subnormal' : top > emax ? 'overflow' : 'normal', where);
+        } else {
+            assert.equal(figure.band, null, where);
+        }
+    }
 });
