@@ -2,9 +2,12 @@
 """Writes LESSON.md as lesson.html beside the product explorer, with the machines page (doc/machines.md) after it,
 so that the page's links to the lesson's stages open at their headings, from the build tree and from the unpacked
 download alike. The lesson's headings get the ids that GitHub gives them, and the machines page's the same ids
-after "machines-". A link to the explorer (web/index.html?a=...) opens the page beside lesson.html, a link
-between the two documents stays within lesson.html, and a link to another file of the repository, which the page
-does not ship, is kept as its text.
+after "machines-"; the machines page's headings go one level down, so that it is a part of the lesson, with one
+title. A list of contents, the lesson's parts and the machines page's, comes first. A link to the explorer
+(web/index.html?a=...) opens the page beside lesson.html, a link between the two documents stays within
+lesson.html, and a link to another file of the repository, which the page does not ship, is kept as its text.
+Each code block and each table may scroll sideways on a narrow screen, so each can be focused, to scroll it by
+keyboard: a table in a region named by the heading above it; a table many screens long is folded.
 
 usage: lesson_page.py LESSON.md doc/machines.md lesson.html
 """
@@ -18,6 +21,8 @@ from mdit_py_plugins.anchors import anchors_plugin
 from mdit_py_plugins.anchors.index import slugify
 
 MACHINES_PREFIX = "machines-"
+# A table of more rows than this, many screens long, is folded, with its number of rows to open it by.
+LONG_TABLE = 40
 
 
 def render(markdown, prefix=""):
@@ -37,6 +42,40 @@ def local_links(body, targets):
     return re.sub(r'<a href="([^"]*)">(.*?)</a>', rewrite, body, flags=re.DOTALL)
 
 
+def one_level_down(body):
+    """The headings of a document that follows another's title, each one level down."""
+    return re.sub(r"<(/?)h([1-5])\b", lambda tag: f"<{tag.group(1)}h{int(tag.group(2)) + 1}", body)
+
+
+def contents(body, appendix):
+    """A list of the links to each second-level heading of the lesson, then to the appendix, (anchor, title)."""
+    entries = [f'<li><a href="#{anchor}">{title}</a></li>'
+               for anchor, title in re.findall(r'<h2 id="([^"]+)">(.*?)</h2>', body, flags=re.DOTALL)]
+    anchor, title = appendix
+    entries.append(f'<li><a href="#{anchor}">Appendix: {html.escape(title)}, each target\'s listing</a></li>')
+    return '<nav class="contents" aria-labelledby="contents-title">\n<h2 id="contents-title">Contents</h2>\n<ol>\n' + \
+        "\n".join(entries) + "\n</ol>\n</nav>\n"
+
+
+def scrollable(body):
+    """Each code block focusable, and each table in a focusable region named by the heading above it."""
+    body = body.replace("<pre>", '<pre tabindex="0">')
+    parts = []
+    heading = "A table"
+    for part in re.split(r"(<h[1-6] id=\"[^\"]*\">.*?</h[1-6]>|<table>.*?</table>)", body, flags=re.DOTALL):
+        title = re.fullmatch(r"<h[1-6] id=\"[^\"]*\">(.*?)</h[1-6]>", part, flags=re.DOTALL)
+        if title:
+            heading = re.sub(r"<[^>]+>", "", title.group(1))
+        if part.startswith("<table>"):
+            part = (f'<div class="table-scroll" tabindex="0" role="region" aria-label="{html.escape(heading)}: '
+                    f'a table">{part}</div>')
+            rows = part.count("<tr>") - 1
+            if rows > LONG_TABLE:
+                part = f"<details>\n<summary>The table, {rows} rows</summary>\n{part}</details>"
+        parts.append(part)
+    return "".join(parts)
+
+
 def main(arguments):
     if len(arguments) != 3:
         sys.exit("usage: lesson_page.py LESSON.md doc/machines.md lesson.html")
@@ -53,11 +92,15 @@ def main(arguments):
         (r"doc/machines\.md", f"#{machines_top}"),
         (r"doc/machines\.md#(.*)", rf"#{MACHINES_PREFIX}\1"),
     ])
-    machines_body = local_links(render(machines, MACHINES_PREFIX), [
+    machines_body = local_links(one_level_down(render(machines, MACHINES_PREFIX)), [
         (r"#(.*)", rf"#{MACHINES_PREFIX}\1"),
         (r"\.\./LESSON\.md", f"#{lesson_top}"),
         (r"\.\./LESSON\.md#(.*)", r"#\1"),
     ])
+    # The contents follow the lesson's title and its opening, before its first part.
+    lesson_body = scrollable(lesson_body)
+    first_part = lesson_body.find("<h2 ")
+    first, rest = lesson_body[:first_part], lesson_body[first_part:]
     with open(arguments[2], "w", encoding="utf-8") as file:
         file.write(f"""<!DOCTYPE html>
 <html lang="en">
@@ -67,11 +110,11 @@ def main(arguments):
 <title>{html.escape(title)}</title>
 <link rel="stylesheet" href="explorer.css">
 </head>
-<body>
+<body class="lesson">
 <main>
 <p><a href="index.html">The product explorer</a> · <a href="#{machines_top}">{html.escape(machines_title)}</a></p>
-{lesson_body}<hr>
-{machines_body}</main>
+{first}{contents(rest, (machines_top, machines_title))}{rest}<hr>
+{scrollable(machines_body)}</main>
 </body>
 </html>
 """)

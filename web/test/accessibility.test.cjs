@@ -230,3 +230,32 @@ test('each link of lesson.html into the page opens it at the operands it names, 
             assert.equal(await session.page.locator(`[id="${link.slice(1)}"]`).count(), 1, `${link} has its heading`);
         }
     });
+
+test('lesson.html: axe-core finds no violation on a wide screen and a phone; one title, a list of contents that '
+    + 'leads to each part, and lines of at most 80 characters', async () => {
+    const lesson = pathToFileURL(path.join(path.dirname(path.resolve(argument(0, 'the page'))), 'lesson.html')).href;
+    for (const [width, height] of [[1280, 800], [390, 844]]) {
+        await session.page.setViewportSize({ width, height });
+        await session.page.goto(lesson);
+        assert.deepEqual(await violations(), [], `lesson.html at ${width} × ${height}`);
+        const { titles, parts, listed, measure } = await session.page.evaluate(() => {
+            const zero = document.createElement('span');
+            zero.textContent = '0';
+            const paragraph = document.querySelector('main > p:nth-of-type(2)');
+            paragraph.append(zero);
+            const widths = [paragraph.getBoundingClientRect().width, zero.getBoundingClientRect().width];
+            zero.remove();
+            return {
+                titles: document.querySelectorAll('h1').length,
+                parts: [...document.querySelectorAll('main > h2')].map((heading) => heading.id)
+                    .filter((id) => id !== 'contents-title'),
+                listed: [...document.querySelectorAll('nav.contents a')].map((link) => link.getAttribute('href').slice(1)),
+                measure: widths[0] / widths[1],
+            };
+        });
+        assert.equal(titles, 1);
+        assert.deepEqual(listed, parts);
+        assert.ok(measure <= 80, `a line holds ${measure.toFixed(0)} characters at ${width} × ${height}`);
+    }
+    await session.page.setViewportSize({ width: 1280, height: 800 });
+});
