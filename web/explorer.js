@@ -426,6 +426,9 @@ function start(moduleText) {
         showReals(polsmos2);
         writeAddress();
     });
+    element('show-variables').addEventListener('change', (event) => {
+        document.body.dataset.variables = event.target.checked ? 'shown' : 'hidden';
+    });
     document.querySelectorAll('form').forEach((form) => {
         form.addEventListener('submit', (event) => event.preventDefault());
     });

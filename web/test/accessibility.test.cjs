@@ -68,7 +68,7 @@ test('every input has one label, every button a name, and the bits one button ea
     await open(session.page);
     const inputs = await session.page.locator('input').evaluateAll((elements) =>
         elements.map((input) => [input.id, [...input.labels].map((label) => label.textContent.trim())]));
-    assert.deepEqual(inputs.map(([id]) => id).sort(), [...INPUTS, ...PRACTICE_INPUTS, 'saturate'].sort());
+    assert.deepEqual(inputs.map(([id]) => id).sort(), [...INPUTS, ...PRACTICE_INPUTS, 'saturate', 'show-variables'].sort());
     const choices = await session.page.locator('#practice select').evaluateAll((elements) =>
         elements.map((select) => [select.id, [...select.labels].map((label) => label.textContent.trim())]));
     assert.deepEqual(choices.map(([id]) => id), PRACTICE_CHOICES);

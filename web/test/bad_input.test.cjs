@@ -33,7 +33,7 @@ const BAD_INPUT = [
 const sections = (field) => (['a', 'b'].includes(field) ? ['#reals', '#integers'] : ['#integers', '#reals']);
 // The results of a section, without its inputs.
 const results = async (page, section) => Object.fromEntries(Object.entries(await shown(page, section))
-    .filter(([id]) => !['a', 'b', 'i', 'j', 'a-hex', 'b-hex', 'saturate'].includes(id)));
+    .filter(([id]) => !['a', 'b', 'i', 'j', 'a-hex', 'b-hex', 'saturate', 'show-variables'].includes(id)));
 
 let defaults;
 const session = pageForTests(async (page) => {

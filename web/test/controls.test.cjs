@@ -151,3 +151,19 @@ test('the machine chosen shows its answer, and the address keeps it', async () =
     assert.equal(await session.page.locator('#machine').inputValue(), 'linux-amd64');
     assert.equal(await result(), '3fd3333333333334 inexact');
 });
+
+test('one choice shows the routine\'s variables under every step, and hides them again', async () => {
+    await open(session.page, { a: '21.2', b: '412.123' });
+    // The variables shown, and those of the steps shown.
+    const shownVariables = () => session.page.locator('.routine-variables').evaluateAll((nodes) => [
+        nodes.filter((node) => node.checkVisibility()).length,
+        nodes.filter((node) => node.closest('li').checkVisibility()).length]);
+    const [none, steps] = await shownVariables();
+    assert.equal(none, 0);
+    assert.ok(steps >= 10, `${steps} steps show`);
+    await session.page.locator('#show-variables').check();
+    assert.deepEqual(await shownVariables(), [steps, steps]);
+    assert.equal(await session.page.locator('#vars-exponents').textContent(), 'exponent=12');
+    await session.page.locator('#show-variables').uncheck();
+    assert.deepEqual(await shownVariables(), [0, steps]);
+});
