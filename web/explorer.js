@@ -426,6 +426,15 @@ function start(moduleText) {
         showReals(polsmos2);
         writeAddress();
     });
+    // The gap figure, focused: the arrow keys step a by one number.
+    element('gap-figure').addEventListener('keydown', (event) => {
+        const direction = { ArrowRight: 1, ArrowLeft: -1 }[event.key];
+        if (direction === undefined || state.current.a === null) {
+            return;
+        }
+        event.preventDefault();
+        setOperand('a', nextDouble(state.current.a, direction, state.format));
+    });
     element('show-variables').addEventListener('change', (event) => {
         document.body.dataset.variables = event.target.checked ? 'shown' : 'hidden';
     });

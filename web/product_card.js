@@ -47,8 +47,11 @@ function svg(name, attributes) {
     return node;
 }
 
-// The gap figure: the two neighbours as the ends of a segment, the midpoint
-// between them, the exact product's mark, and the chosen end filled.
+// The gap figure: the two neighbours as the ends of a segment, each with
+// its last bits and whether it is even, the midpoint between them, the
+// exact product's mark, the chosen end filled, and for doubles where x87's
+// first rounding lands; a product that overflows before rounding, past the
+// largest number, as the segment from it left open toward the overflow.
 function showGapFigure(facts) {
     const figure = element('gap-figure');
     const picture = figure.querySelector('svg');
@@ -59,10 +62,16 @@ function showGapFigure(facts) {
         : { below: shortSteps(line.stepsBelow), above: shortSteps(line.stepsAbove) });
     picture.setAttribute('aria-label', label);
     show('gap-caption', label);
-    figure.dataset.kind = line === null ? 'none' : line.chosen === null ? 'exact' : 'rounded';
+    const overflows = facts.special === null && facts.overflow === 'before rounding';
+    figure.dataset.kind = line === null ? (overflows ? 'overflow' : 'none') : line.chosen === null ? 'exact'
+        : 'rounded';
     // The number below the exact product, in hex, and the one chosen: below, above, or none for an exact one.
     figure.dataset.below = line?.ends ? hexBits(line.ends.below.bits, facts.format) : '';
     figure.dataset.chosen = line?.chosen ?? '';
+    if (overflows) {
+        showOverflowGap(picture, facts, [left, right, y]);
+        return;
+    }
     if (line === null) {
         return;
     }
@@ -82,15 +91,46 @@ function showGapFigure(facts) {
     for (const [end, place, anchor] of [['below', 0, 'start'], ['above', 1, 'end']]) {
         const chosen = line.chosen === end;
         picture.append(svg('circle', { cx: at(place), cy: y, r: 6, class: `gap-end${chosen ? ' chosen' : ''}` }));
-        const name = svg('text', { x: at(place), y: y + 24, 'text-anchor': anchor, class: 'gap-label' });
+        // Each end's number on a line of its own, so that two long ones
+        // never overlap; under them its last four bits, and which end is
+        // even, as a tie is settled.
+        const name = svg('text', { 'x': at(place), 'y': y + (end === 'below' ? 24 : 40), 'text-anchor': anchor,
+            'class': 'gap-label' });
         name.textContent = `${chosen ? '● ' : ''}${text(line.ends[end])}`;
         picture.append(name);
+        const { bits, pastTheLargest } = line.ends[end];
+        const last = svg('text', { 'x': at(place), 'y': y + 56, 'text-anchor': anchor, 'class': 'gap-label gap-bits',
+            'data-end': end });
+        last.textContent = pastTheLargest ? 'past the largest' : `…${binary(bits & 15n, 4)} ${(bits & 1n) === 0n
+            ? 'even' : 'odd'}`;
+        picture.append(last);
+    }
+    if (line.places.x87 !== undefined) {
+        const x87 = svg('path', { d: `M ${at(line.places.x87)} ${y - 4} l -5 -10 h 10 z`, class: 'gap-x87' });
+        x87.append(svg('title', {}));
+        x87.firstChild.textContent = 'where x87\'s first rounding lands';
+        picture.append(x87);
     }
     picture.append(svg('path', { d: `M ${at(line.places.exact)} ${y - 4} l -6 -12 h 12 z`, class: 'gap-exact' }));
     const exactLabel = svg('text', { x: Math.min(Math.max(at(line.places.exact), 60), 260), y: 10,
         'text-anchor': 'middle', class: 'gap-label' });
     exactLabel.textContent = 'exact';
     picture.append(exactLabel);
+}
+
+// A product past the largest number before rounding: the largest number,
+// and the segment from it open toward the overflow, where the product lies.
+function showOverflowGap(picture, facts, [left, right, y]) {
+    const words = terms(facts.format);
+    picture.append(svg('line', { x1: left, y1: y, x2: right - 40, y2: y, class: 'gap-line' }),
+        svg('line', { x1: right - 40, y1: y, x2: right, y2: y, class: 'gap-line gap-open' }),
+        svg('circle', { cx: left, cy: y, r: 6, class: 'gap-end' }),
+        svg('path', { d: `M ${right - 20} ${y - 4} l -6 -12 h 12 z`, class: 'gap-exact' }));
+    const largest = svg('text', { 'x': left, 'y': y + 24, 'text-anchor': 'start', 'class': 'gap-label' });
+    largest.textContent = words.largestValue;
+    const end = svg('text', { 'x': right, 'y': y + 40, 'text-anchor': 'end', 'class': 'gap-label' });
+    end.textContent = `${words.end} and past: overflow`;
+    picture.append(largest, end);
 }
 
 // The card with no product, where an operand is not valid: its numbers and

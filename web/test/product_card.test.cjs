@@ -28,8 +28,10 @@ test('the card shows each product\'s result, lamps and gap as the record gives t
             shortestText(facts.routine.bits), `${a} × ${b}`);
         const label = await session.page.locator('#gap-figure svg').getAttribute('aria-label');
         assert.equal(await session.page.locator('#gap-caption').textContent(), label);
+        const overflows = facts.special === null && facts.overflow === 'before rounding';
         assert.equal(await session.page.locator('#gap-figure').getAttribute('data-kind'),
-            facts.line === null ? 'none' : facts.line.chosen === null ? 'exact' : 'rounded', `${a} × ${b}`);
+            facts.line === null ? (overflows ? 'overflow' : 'none') : facts.line.chosen === null ? 'exact' : 'rounded',
+            `${a} × ${b}`);
         if (facts.line?.chosen) {
             assert.match(label, new RegExp(`rounds to the one ${facts.line.chosen}\\.$`), `${a} × ${b}`);
             // The neighbour below, as exact arithmetic rounds the exact product down.
@@ -39,6 +41,45 @@ test('the card shows each product\'s result, lamps and gap as the record gives t
                 node.dataset.chosen]), [below.toString(16).padStart(16, '0'), facts.line.chosen], `${a} × ${b}`);
         }
     }
+});
+
+test('the gap\'s ends show their last bits, a tie goes to the even one, and x87\'s first rounding is marked for '
+    + 'doubles', async () => {
+    for (const [a, b, tie] of [['21.2', '412.123', false], ['3', '1.0000000000000007', true],
+        ['1.4895342926674515', '1.7680525435438577', false]]) {
+        await open(session.page, { a, b });
+        const exact = exactProduct(decodeDouble(parseReal(a).bits), decodeDouble(parseReal(b).bits));
+        const ends = Object.fromEntries(['below', 'above'].map((end) => [end,
+            encodeDouble(roundValue(exact, DOUBLE, end === 'below' ? 'down' : 'up'))]));
+        const lastBits = (bits) => `…${(bits & 15n).toString(2).padStart(4, '0')} ${bits & 1n ? 'odd' : 'even'}`;
+        const shownBits = await session.page.locator('#gap-figure .gap-bits').evaluateAll((nodes) =>
+            Object.fromEntries(nodes.map((node) => [node.dataset.end, node.textContent])));
+        assert.deepEqual(shownBits, { below: lastBits(ends.below), above: lastBits(ends.above) }, `${a} × ${b}`);
+        const chosen = await session.page.locator('#gap-figure').getAttribute('data-chosen');
+        if (tie) {
+            assert.match(shownBits[chosen], / even$/, `${a} × ${b}: a tie goes to the even end`);
+        }
+        // x87's first rounding, to 64 bits, then to 53: a mark where it lands.
+        const facts = realFacts(parseReal(a).bits, parseReal(b).bits, routine);
+        assert.equal(await session.page.locator('#gap-figure .gap-x87').count(), facts.line.places.x87 === undefined
+            ? 0 : 1, `${a} × ${b}`);
+    }
+    await open(session.page, { a: '1.5', b: '1.25', format: 'e4m3' });
+    assert.equal(await session.page.locator('#gap-figure .gap-x87').count(), 0, 'no x87 mark outside doubles');
+});
+
+test('with the gap figure focused, the arrow keys step a by one number, and the caption says the new gap', async () => {
+    await open(session.page, { a: '21.2', b: '412.123' });
+    const caption = session.page.locator('#gap-caption');
+    assert.equal(await caption.getAttribute('aria-live'), 'polite');
+    const before = await caption.textContent();
+    await session.page.locator('#gap-figure').focus();
+    await session.page.keyboard.press('ArrowRight');
+    assert.equal(await session.page.locator('#a-hex').inputValue(), '4035333333333334');
+    assert.notEqual(await caption.textContent(), before);
+    await session.page.keyboard.press('ArrowLeft');
+    await session.page.keyboard.press('ArrowLeft');
+    assert.equal(await session.page.locator('#a-hex').inputValue(), '4035333333333332');
 });
 
 test('each field is decoded under its bits', async () => {
