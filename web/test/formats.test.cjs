@@ -43,12 +43,15 @@ function edges(format) {
     return positive.flatMap((bits) => [bits, bits | (1n << BigInt(format.width - 1))]);
 }
 
-function pairs(format) {
+function drawnPairs(format, count = 3000) {
     const mask = (1n << BigInt(format.width)) - 1n;
     const next = xorshift(0x9e3779b97f4a7c15n);
-    const drawn = Array.from({ length: 3000 }, () => [next() & mask, next() & mask]);
+    return Array.from({ length: count }, () => [next() & mask, next() & mask]);
+}
+
+function pairs(format) {
     const edge = edges(format);
-    return edge.flatMap((a) => edge.map((b) => [a, b])).concat(drawn);
+    return edge.flatMap((a) => edge.map((b) => [a, b])).concat(drawnPairs(format));
 }
 
 // What the page shows of a product, from the record or from the oracle's
@@ -70,39 +73,53 @@ function shown(facts) {
 
 const text = (value) => JSON.stringify(value, (_, v) => (typeof v === 'bigint' ? String(v) : v));
 
+// The first five of a list of pairs whose record differs from what exact
+// arithmetic gives: the facts the page shows, the exceptions (tininess
+// after rounding on x86-64 and before it on arm64), and no x87 or float row
+// outside binary64.
+function recordFaults(format, list) {
+    const oracleFormat = format === DOUBLE ? exact.DOUBLE : exact.formatOf({ name: format.name,
+        precision: format.precision, exponent_bits: format.exponentBits, has_infinity: format.hasInfinity },
+    format.saturates);
+    const wrong = [];
+    for (const [a, b] of list) {
+        const facts = realFacts(a, b, routine, format);
+        const [got, want] = [shown(facts), shown(exact.exactFacts(a, b, routine, oracleFormat))];
+        const differing = Object.keys(want).filter((key) => text(got[key]) !== text(want[key]));
+        if (differing.length > 0) {
+            wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: ${differing.map((key) =>
+                `${key} ${text(got[key])}, not ${text(want[key])}`).join('; ')}`);
+        }
+        for (const [machine, when] of [['linux-amd64', 'after'], ['linux-arm64', 'before']]) {
+            const flags = facts.machines.get(machine).flags;
+            const ieee = expectedFlags(a, b, when, oracleFormat);
+            if (text(flags) !== text(ieee)) {
+                wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: ${machine} raises ${text(flags)}, `
+                    + `not ${text(ieee)}`);
+            }
+        }
+        if (format.name !== 'binary64' && (facts.x87 !== null || facts.float !== null)) {
+            wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: an x87 or float row, which only doubles have`);
+        }
+        if (wrong.length >= 5) {
+            break;
+        }
+    }
+    return wrong;
+}
+
+// Every format's edges first, which find most faults soonest, then the
+// drawn pairs.
 describe('the module\'s record in every format, against exact arithmetic', () => {
     for (const format of modes) {
-        test(modeName(format), () => {
-            const oracleFormat = exact.formatOf({ name: format.name, precision: format.precision,
-                exponent_bits: format.exponentBits, has_infinity: format.hasInfinity }, format.saturates);
-            const wrong = [];
-            const list = format === DOUBLE || format.width > 32 ? pairs(format).slice(0, 1500) : pairs(format);
-            for (const [a, b] of list) {
-                const facts = realFacts(a, b, routine, format);
-                const expected = exact.exactFacts(a, b, routine, oracleFormat.name === 'binary64' ? exact.DOUBLE
-                    : oracleFormat);
-                const [got, want] = [shown(facts), shown(expected)];
-                const differing = Object.keys(want).filter((key) => text(got[key]) !== text(want[key]));
-                if (differing.length > 0) {
-                    wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: ${differing.map((key) =>
-                        `${key} ${text(got[key])}, not ${text(want[key])}`).join('; ')}`);
-                }
-                // The exceptions, tininess after rounding on x86-64 and before it on arm64.
-                for (const [machine, when] of [['linux-amd64', 'after'], ['linux-arm64', 'before']]) {
-                    const flags = facts.machines.get(machine).flags;
-                    const ieee = expectedFlags(a, b, when, oracleFormat.name === 'binary64' ? exact.DOUBLE
-                        : oracleFormat);
-                    if (text(flags) !== text(ieee)) {
-                        wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: ${machine} raises ${text(flags)}, `
-                            + `not ${text(ieee)}`);
-                    }
-                }
-                if (format.name !== 'binary64' && (facts.x87 !== null || facts.float !== null)) {
-                    wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)}: an x87 or float row, which only `
-                        + 'doubles have');
-                }
-            }
-            assert.deepEqual(wrong.slice(0, 5), []);
+        test(`${modeName(format)}: every pair of its edges`, () => {
+            const edge = edges(format);
+            assert.deepEqual(recordFaults(format, edge.flatMap((a) => edge.map((b) => [a, b]))), []);
+        });
+    }
+    for (const format of modes) {
+        test(`${modeName(format)}: drawn pairs`, () => {
+            assert.deepEqual(recordFaults(format, drawnPairs(format, format.width > 32 ? 1500 : 3000)), []);
         });
     }
 });
@@ -144,6 +161,9 @@ describe('a NaN result\'s bits, where x86-64\'s and arm64\'s rules fix them, in 
                         wrong.push(`${hexBits(a, format)} x ${hexBits(b, format)} on ${machine}: `
                             + `${hexBits(bits, format)}, not ${hexBits(expected, format)}`);
                     }
+                }
+                if (wrong.length >= 5) {
+                    break;
                 }
             }
             assert.deepEqual(wrong.slice(0, 5), []);

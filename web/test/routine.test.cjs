@@ -93,6 +93,9 @@ describe('the routine against exact arithmetic', () => {
         const found = [];
         for (const [a, b] of drawnPairs(20000)) {
             found.push(...departures(a, b));
+            if (found.length >= 5) {
+                break;
+            }
         }
         assert.deepEqual(found.slice(0, 5), []);
     });
