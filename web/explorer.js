@@ -240,6 +240,19 @@ function showMachine(facts) {
         : `${chosen.name.replace(/^linux-/, '')} gives what x86-64 gives for these operands.`));
 }
 
+// The example pressed: its line of what to notice as the card's caption,
+// marked as the current one, and what it changes in view, the gap figure or
+// the integers' product.
+function showExample(example) {
+    element('examples').querySelectorAll('button').forEach((button) => button.removeAttribute('aria-current'));
+    example.setAttribute('aria-current', 'true');
+    const note = element(example.getAttribute('aria-describedby')).cloneNode(true);
+    note.querySelectorAll('[data-claim]').forEach((claim) => claim.removeAttribute('data-claim'));
+    element('example-caption').replaceChildren(...note.childNodes);
+    const changed = example.dataset.a === undefined ? 'int-product' : 'gap-figure';
+    element(changed).scrollIntoView({ block: 'nearest' });
+}
+
 // The operands come from the address when it names them; each change goes
 // back into the address, so that it links to what the page shows. A real
 // whose text does not read back to its bits, a signalling NaN, is kept
@@ -425,6 +438,7 @@ function start(moduleText) {
         showIntegers(polsmos);
         showReals(polsmos2);
         writeAddress();
+        showExample(example);
     });
     // The gap figure, focused: the arrow keys step a by one number.
     element('gap-figure').addEventListener('keydown', (event) => {

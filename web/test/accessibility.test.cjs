@@ -233,6 +233,7 @@ test('each link of lesson.html into the page opens it at the operands it names, 
 
 test('lesson.html: axe-core finds no violation on a wide screen and a phone; one title, a list of contents that '
     + 'leads to each part, and lines of at most 80 characters', async () => {
+    const viewport = session.page.viewportSize();
     const lesson = pathToFileURL(path.join(path.dirname(path.resolve(argument(0, 'the page'))), 'lesson.html')).href;
     for (const [width, height] of [[1280, 800], [390, 844]]) {
         await session.page.setViewportSize({ width, height });
@@ -257,5 +258,5 @@ test('lesson.html: axe-core finds no violation on a wide screen and a phone; one
         assert.deepEqual(listed, parts);
         assert.ok(measure <= 80, `a line holds ${measure.toFixed(0)} characters at ${width} × ${height}`);
     }
-    await session.page.setViewportSize({ width: 1280, height: 800 });
+    await session.page.setViewportSize(viewport);
 });

@@ -116,6 +116,27 @@ test('each named example sets the operands it names, and the address, and keeps 
     }
 });
 
+test('an example pressed on a phone says what to notice as the card\'s caption, with what it changes in view',
+    async () => {
+        const viewport = session.page.viewportSize();
+        await session.page.setViewportSize({ width: 390, height: 844 });
+        await open(session.page);
+        for (const [id, changed] of [['example-tie', '#gap-figure'], ['example-nan-payload', '#gap-figure'],
+            ['example-wraps', '#int-product']]) {
+            await session.page.locator(`#${id}`).click();
+            const note = await session.page.locator(`#${id}-note`).textContent();
+            assert.equal(await session.page.locator('#example-caption').textContent(), note, id);
+            assert.equal(await session.page.locator(`#${id}`).getAttribute('aria-current'), 'true', id);
+            assert.equal(await session.page.locator('#examples [aria-current]').count(), 1, id);
+            const inView = await session.page.locator(changed).evaluate((node) => {
+                const box = node.getBoundingClientRect();
+                return box.top >= 0 && box.bottom <= innerHeight;
+            });
+            assert.ok(inView, `${id}: ${changed} is in view`);
+        }
+        await session.page.setViewportSize(viewport);
+    });
+
 for (const [text, value, note] of OUT_OF_RANGE) {
     test(`${text} reads as 0x${value}, with ${note.source === '^$' ? 'no note' : 'a note'}`, async () => {
         await open(session.page);

@@ -76,6 +76,7 @@ test('a product with nothing to cut draws no strip, and says why', async () => {
 });
 
 test('on a narrow phone the strip fits and the lens\'s cells are at least 24 px', async () => {
+    const viewport = session.page.viewportSize();
     await session.page.setViewportSize({ width: 320, height: 640 });
     await open(session.page, { a: '21.2', b: '412.123' });
     const { figure, cells } = await session.page.locator('#cut-figure').evaluate((node) => ({
@@ -85,7 +86,7 @@ test('on a narrow phone the strip fits and the lens\'s cells are at least 24 px'
     assert.ok(figure <= 320, `the figure ends at ${figure} px`);
     assert.equal(cells.length, 7);
     assert.ok(cells.every((width) => width >= 24), `the lens's cells are ${cells.join(', ')} px wide`);
-    await session.page.setViewportSize({ width: 1280, height: 800 });
+    await session.page.setViewportSize(viewport);
 });
 
 test('in forced colours a 1 differs from a 0, in the strip and in the lens', async () => {

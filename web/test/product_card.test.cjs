@@ -93,6 +93,7 @@ test('each field is decoded under its bits', async () => {
 
 test('an operand\'s bits, the result and the gap figure are on the first screen at 1280 × 800, and within 1.2 '
     + 'screens at 390 × 844', async () => {
+    const viewport = session.page.viewportSize();
     for (const [width, height, screens] of [[1280, 800, 1], [390, 844, 1.2]]) {
         await session.page.setViewportSize({ width, height });
         await open(session.page, { a: '0.1', b: '3' });
@@ -102,7 +103,7 @@ test('an operand\'s bits, the result and the gap figure are on the first screen 
                 `at ${width} × ${height}, ${selector} spans ${box.y} to ${box.y + box.height} px`);
         }
     }
-    await session.page.setViewportSize({ width: 1280, height: 800 });
+    await session.page.setViewportSize(viewport);
 });
 
 test('in forced colours a raised lamp differs from one not raised', async () => {
