@@ -5,7 +5,8 @@
 // with nothing to cut draws no strip; on a phone the lens's cells are big
 // enough to tap, and in forced colours a 1 still differs from a 0. The range
 // figure: the result's region and the product's binade as exact arithmetic
-// gives them, its mark in the band of its exponent.
+// gives them, its mark in the band of its exponent. In forced colours the
+// number line, the multiplier and the fields keep their meaning.
 //
 //   node figures.test.cjs <index.html>
 'use strict';
@@ -140,4 +141,28 @@ test('the range figure places each product in its region and binade as exact ari
             assert.equal(figure.band, null, where);
         }
     }
+});
+
+test('in forced colours the number line\'s chosen end is filled, the multiplier\'s dots differ from the page, and a '
+    + 'number\'s fields keep lines of their own', async () => {
+    await session.page.emulateMedia({ forcedColors: 'active' });
+    await open(session.page, { a: '21.2', b: '412.123' }, '#multiplier');
+    await session.page.waitForSelector('#multiplier-stage:not(:empty)');
+    const colours = await session.page.evaluate(() => {
+        const canvas = getComputedStyle(document.body).backgroundColor;
+        const chosen = getComputedStyle(document.querySelector('#number-line .end.chosen'), '::before');
+        return {
+            canvas, chosen: chosen.backgroundColor,
+            dots: [...new Set([...document.querySelectorAll('#multiplier .dot:not(.zero)')]
+                .map((dot) => getComputedStyle(dot).fill))],
+            lines: ['sign', 'exponent', 'fraction'].map((field) => getComputedStyle(document
+                .querySelector(`#a-bits .${field}`)).textDecorationLine + getComputedStyle(document
+                .querySelector(`#a-bits .${field}`)).textDecorationStyle),
+        };
+    });
+    assert.notEqual(colours.chosen, colours.canvas, 'the chosen end is filled');
+    assert.ok(colours.dots.length > 0 && colours.dots.every((fill) => fill !== colours.canvas),
+        `the dots are ${colours.dots.join(', ')} on ${colours.canvas}`);
+    assert.equal(new Set(colours.lines).size, 3, `the fields' lines: ${colours.lines.join(', ')}`);
+    await session.page.emulateMedia({ forcedColors: 'none' });
 });
