@@ -73,6 +73,59 @@ function shown(facts) {
 
 const text = (value) => JSON.stringify(value, (_, v) => (typeof v === 'bigint' ? String(v) : v));
 
+// The quickest checks first: a fault they find costs no more.
+test('the page\'s double, which it reads before the module is loaded, is the module\'s binary64', () => {
+    assert.deepEqual(DOUBLE, formatOf(routine.formats.find(({ name }) => name === 'binary64')));
+});
+
+describe('text read into a narrower format', () => {
+    const [binary16, e4m3] = ['binary16', 'e4m3'].map((name) => formatOf(routine.formats
+        .find((format) => format.name === name)));
+
+    test('what a decimal gives, and the note beside it', () => {
+        const read = (text, format) => {
+            const { bits, note, error } = parseReal(text, format);
+            return error ?? `${hexBits(bits, format)} ${note ?? ''}`.trim();
+        };
+        const table = [
+            ['21.2', binary16, '4d4d binary16 has no such number: rounded to the nearest, 21.203125.'],
+            ['0.5', binary16, '3800'],
+            ['1e-7', binary16, '0002 binary16 has no such number: rounded to the nearest, 0.00000011920928955078125.'],
+            ['65519.99', binary16, '7bff binary16 has no such number: rounded to the nearest, 65504.'],
+            ['65520', binary16, '7c00 Out of range for binary16: it gives inf.'],
+            ['-1e-9', binary16, '8000 Out of range for binary16: it gives -0.'],
+            ['nan(5)', binary16, '7e05'],
+            ['464', e4m3, '7e e4m3 has no such number: rounded to the nearest, 448.'],
+            ['465', e4m3, '7f Out of range for e4m3: it gives nan.'],
+            ['-465', { ...e4m3, saturates: true }, 'fe Out of range for e4m3: it gives -448.'],
+            ['inf', e4m3, 'e4m3 has no infinities: its largest number is 448.'],
+        ];
+        assert.deepEqual(table.map(([text, format]) => read(text, format)), table.map(([, , expected]) => expected));
+    });
+    test('the next number stops at the largest one where there is no infinity', () => {
+        assert.equal(exactDecimal(decodeBits(nextDouble(0x7en, 1, e4m3), e4m3)), '448');
+        assert.equal(nextDouble(0x7bffn, 1, binary16), 0x7c00n);
+        // Below the top binade's largest significand, and below the top binade, the next one is there.
+        assert.deepEqual([0x76n, 0x78n, 0xfen].map((bits) => nextDouble(bits, 1, e4m3)), [0x77n, 0x79n, 0xfdn]);
+        assert.equal(shortestTextIn(0x3555n, binary16), '0.3333');
+    });
+    test('each number written out reads back to its bits', () => {
+        for (const format of narrow.filter(({ saturates }) => !saturates)) {
+            const failed = [];
+            for (const bits of format.width <= 16 ? every(format) : edges(format)) {
+                const text = operandText(bits, format);
+                if (text !== null && parseReal(text, format).bits !== bits) {
+                    failed.push(hexBits(bits, format));
+                    if (failed.length >= 5) {
+                        break;
+                    }
+                }
+            }
+            assert.deepEqual(failed, [], format.name);
+        }
+    });
+});
+
 // The first five of a list of pairs whose record differs from what exact
 // arithmetic gives: the facts the page shows, the exceptions (tininess
 // after rounding on x86-64 and before it on arm64), and no x87 or float row
@@ -171,48 +224,4 @@ describe('a NaN result\'s bits, where x86-64\'s and arm64\'s rules fix them, in 
     }
 });
 
-test('the page\'s double, which it reads before the module is loaded, is the module\'s binary64', () => {
-    assert.deepEqual(DOUBLE, formatOf(routine.formats.find(({ name }) => name === 'binary64')));
-});
 
-describe('text read into a narrower format', () => {
-    const [binary16, e4m3] = ['binary16', 'e4m3'].map((name) => formatOf(routine.formats
-        .find((format) => format.name === name)));
-    test('each number written out reads back to its bits', () => {
-        for (const format of narrow.filter(({ saturates }) => !saturates)) {
-            const numbers = format.width <= 16 ? every(format) : edges(format);
-            const failed = numbers.filter((bits) => {
-                const text = operandText(bits, format);
-                return text !== null && parseReal(text, format).bits !== bits;
-            });
-            assert.deepEqual(failed.slice(0, 5).map((bits) => hexBits(bits, format)), [], format.name);
-        }
-    });
-    test('what a decimal gives, and the note beside it', () => {
-        const read = (text, format) => {
-            const { bits, note, error } = parseReal(text, format);
-            return error ?? `${hexBits(bits, format)} ${note ?? ''}`.trim();
-        };
-        const table = [
-            ['21.2', binary16, '4d4d binary16 has no such number: rounded to the nearest, 21.203125.'],
-            ['0.5', binary16, '3800'],
-            ['1e-7', binary16, '0002 binary16 has no such number: rounded to the nearest, 0.00000011920928955078125.'],
-            ['65519.99', binary16, '7bff binary16 has no such number: rounded to the nearest, 65504.'],
-            ['65520', binary16, '7c00 Out of range for binary16: it gives inf.'],
-            ['-1e-9', binary16, '8000 Out of range for binary16: it gives -0.'],
-            ['nan(5)', binary16, '7e05'],
-            ['464', e4m3, '7e e4m3 has no such number: rounded to the nearest, 448.'],
-            ['465', e4m3, '7f Out of range for e4m3: it gives nan.'],
-            ['-465', { ...e4m3, saturates: true }, 'fe Out of range for e4m3: it gives -448.'],
-            ['inf', e4m3, 'e4m3 has no infinities: its largest number is 448.'],
-        ];
-        assert.deepEqual(table.map(([text, format]) => read(text, format)), table.map(([, , expected]) => expected));
-    });
-    test('the next number stops at the largest one where there is no infinity', () => {
-        assert.equal(exactDecimal(decodeBits(nextDouble(0x7en, 1, e4m3), e4m3)), '448');
-        assert.equal(nextDouble(0x7bffn, 1, binary16), 0x7c00n);
-        // Below the top binade's largest significand, and below the top binade, the next one is there.
-        assert.deepEqual([0x76n, 0x78n, 0xfen].map((bits) => nextDouble(bits, 1, e4m3)), [0x77n, 0x79n, 0xfdn]);
-        assert.equal(shortestTextIn(0x3555n, binary16), '0.3333');
-    });
-});
