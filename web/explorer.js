@@ -13,7 +13,7 @@ const {
 const {
     decodedText, signsText, specialText, exponentsText, significandsText, normaliseText, cutText, decisionText,
     rangeText, overflowText, flagsText, x87Text, summaryText, machineDifferences, machinesNote,
-    nanNote, wrapText,
+    nanNote, wrapText, stepLines,
     terms, formatText, noProductText,
 } = require('./wording.js');
 const { attach: attachPractice } = require('./practice_view.js');
@@ -127,6 +127,7 @@ function showReals(polsmos2) {
         clearProductCard(noProductText());
         clearCutFigure(noProductText());
         clearRangeFigure(noProductText());
+        showStepLines(null);
         element('number-line-figure').dataset.kind = 'none';
         multiplierView.update();
         return;
@@ -203,6 +204,7 @@ function showReals(polsmos2) {
         show('step-overflow', overflowText(facts));
     }
     element('significand-subnormal-line').hidden = !steps?.subnormal;
+    showStepLines(facts);
     showRoutineVariables(facts);
     showMachine(facts);
     show('step-x87', x87Text(facts));
@@ -216,6 +218,16 @@ function showReals(polsmos2) {
     }
     delete element('reals').dataset.stale;
     multiplierView.update();
+}
+
+// Each step's chip: its result in a line, and whether it did nothing for
+// these operands; with no product, none.
+function showStepLines(facts) {
+    const lines = facts === null ? {} : stepLines(facts);
+    element('real-steps').querySelectorAll('.step-line').forEach((chip) => {
+        chip.textContent = lines[chip.dataset.line]?.text ?? '';
+        chip.closest('li').dataset.idle = String(lines[chip.dataset.line]?.idle ?? false);
+    });
 }
 
 // Under each step, the routine's variables as it leaves them, as its
@@ -491,7 +503,13 @@ function start(moduleText) {
     if (viewOn) {
         multiplierView.open(viewOn);
     }
-    element(viewOn ? 'multiplier' : linked)?.scrollIntoView();
+    // A folded step that is the target, or a detail that holds it, opens first.
+    const target = element(viewOn ? 'multiplier' : linked);
+    const folded = target?.querySelector(':scope > details.step') ?? target;
+    for (let fold = folded?.closest('details'); fold; fold = fold.parentElement.closest('details')) {
+        fold.open = true;
+    }
+    target?.scrollIntoView();
     document.querySelector('main').addEventListener('keydown', moveAmongBits);
     document.querySelector('main').addEventListener('focusin', keepBitTabStop);
     document.body.dataset.ready = 'true';

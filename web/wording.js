@@ -764,6 +764,40 @@ function gapFigureText(facts, steps) {
         `the one above: ${gap}, so it rounds to the one ${facts.line.chosen}.`;
 }
 
+// Each step's result in a line, for the step's chip, and whether the step
+// did nothing for these operands (`idle`), keyed as the routine's steps
+// and, after them, the exceptions.
+function stepLines(facts) {
+    const { a, b, steps } = facts;
+    const finite = steps !== null && steps.p !== 0n;
+    const words = terms(facts.format);
+    const line = (text, idle = false) => ({ text, idle });
+    const rounded = () => {
+        if (facts.overflow === 'before rounding') {
+            return 'overflows';
+        }
+        return facts.gapCase === 'exact' ? 'exact' : `${facts.gapCase === 'tie' ? 'a tie, ' : ''}rounded `
+            + `${direction(facts, [])}`;
+    };
+    return {
+        'signs': line(`${a.sign} xor ${b.sign} = ${facts.sign}`),
+        'special-operands': line(facts.special ?? 'none', facts.special === null),
+        'exponents': line(a.exponent === null || b.exponent === null ? 'not reached'
+            : `${sum(a.exponent, b.exponent)} = ${a.exponent + b.exponent}`),
+        'significands-multiplied': line(finite ? `${words.square} bits` : 'zero', !finite),
+        'normalise': line(finite ? `× 2^${steps.top}` : 'zero', !finite),
+        'cut': line(finite ? `${words.precision} bits kept` : 'zero', !finite),
+        'below-the-range': line(facts.belowNormal ? `shifted, ${bits(Math.max(steps.top - steps.quantum + 1, 0))} kept`
+            : 'not below', !facts.belowNormal),
+        'guard-round-and-sticky': line(finite ? `G${steps.guard} R${steps.round} S${steps.sticky}` : 'zero', !finite),
+        'round': line(finite ? rounded() : 'zero', !finite),
+        'above-the-range': line(facts.overflow === 'none' ? 'in range' : `overflow ${facts.overflow}`,
+            facts.overflow === 'none'),
+        'encode': line(facts.resultKind),
+        'exceptions': line(facts.flags.length === 0 ? 'none' : facts.flags.join(' ')),
+    };
+}
+
 // A product's special operands, as the figures name them.
 const specialOperands = (special) => ({ 'NaN operand': 'a NaN operand', 'infinite operand': 'an infinite operand' })[
     special] ?? special;
@@ -869,6 +903,6 @@ const wording = {
     lineEndLabels, machineDifferences, machinesNote, RULE_WORDS, nanNote, wrapText, multiplierStageTitle, multiplierMarksText,
     stickyText,
     practiceReason, practiceFlagsOnlyText, noFlagsText, fieldsDecodedText, gapFigureText, cutFigureText, rangeFigureText,
-    noProductText, practiceCutText, practiceByHandText, noSignificandProductText,
+    stepLines, noProductText, practiceCutText, practiceByHandText, noSignificandProductText,
 };
 module.exports = wording;

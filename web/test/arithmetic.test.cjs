@@ -266,7 +266,7 @@ test('the routine, the module, the page and the lesson name the same steps in th
     const source = read('lesson', 'soft_multiply.cpp');
     assert.deepEqual(stepNames, [...source.matchAll(/\/\/ Step: (.+)\.$/gm)].map((match) => match[1]));
     const steps = read('web', 'index.html').match(/<ol id="real-steps"[^>]*>([\s\S]*?)<\/ol>/)[1];
-    const items = [...steps.matchAll(/<li id="([\w-]+)"([^>]*)><h3>([^<]*)<\/h3>/g)]
+    const items = [...steps.matchAll(/<li id="([\w-]+)"([^>]*)><details class="step"><summary><h3>([^<]*)<\/h3>/g)]
         .map(([, id, attributes, heading]) => ({ id, heading, beside: /\bbeside-routine\b/.test(attributes) }));
     const inRoutine = items.filter((item) => !item.beside);
     assert.deepEqual(inRoutine.map((item) => item.heading), stepNames);

@@ -131,8 +131,14 @@ function endLabels(page) {
 // expected_values.py worked out: the text of each id, what each sentence of
 // the steps, the summary and the number line's labels say (claims.cjs), and
 // the place of each mark, within a hundredth of a pixel per hundred.
+// Every step opened, as a learner opens them to read them.
+const openSteps = (page) => page.locator('#real-steps details.step').evaluateAll((steps) => steps.forEach((step) => {
+    step.open = true;
+}));
+
 async function mismatches(page, testCase) {
     const found = [];
+    await openSteps(page);
     const texts = await shown(page);
     for (const [id, expected] of Object.entries(testCase.expected)) {
         const matches = testCase.patterns.includes(id) ? new RegExp(`^${expected}$`).test(texts[id])
@@ -190,5 +196,5 @@ const browserForTests = () => sessionForTests(false);
 const pageForTests = (prepare) => sessionForTests(true, prepare);
 
 module.exports = {
-    FIELDS, argument, newPage, open, shown, typeInto, mismatches, assertNoProblems, browserForTests, pageForTests,
+    FIELDS, argument, newPage, open, openSteps, shown, typeInto, mismatches, assertNoProblems, browserForTests, pageForTests,
 };

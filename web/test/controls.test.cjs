@@ -8,7 +8,11 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
-const { open, shown, typeInto, pageForTests } = require('./browser.cjs');
+const { open, openSteps, shown, typeInto, pageForTests } = require('./browser.cjs');
+const { realFacts, parseReal } = require('../arithmetic.js');
+const { decisionText } = require('../wording.js');
+const routine = require('./routine.cjs');
+const { exactFacts } = require('./exact_arithmetic.cjs');
 
 // 2^-1074's every digit.
 const SMALLEST_SUBNORMAL = `0.${(5n ** 1074n).toString().padStart(1074, '0')}`;
@@ -175,6 +179,7 @@ test('the machine chosen shows its answer, and the address keeps it', async () =
 
 test('one choice shows the routine\'s variables under every step, and hides them again', async () => {
     await open(session.page, { a: '21.2', b: '412.123' });
+    await openSteps(session.page);
     // The variables shown, and those of the steps shown.
     const shownVariables = () => session.page.locator('.routine-variables').evaluateAll((nodes) => [
         nodes.filter((node) => node.checkVisibility()).length,
@@ -187,4 +192,25 @@ test('one choice shows the routine\'s variables under every step, and hides them
     assert.equal(await session.page.locator('#vars-exponents').textContent(), 'exponent=12');
     await session.page.locator('#show-variables').uncheck();
     assert.deepEqual(await shownVariables(), [0, steps]);
+});
+
+test('the steps are chips, folded, each with its result in a line, a step that did nothing greyed; a chip opens '
+    + 'its step, and a folded step keeps its words', async () => {
+    for (const [a, b, idle] of [['21.2', '412.123', ['special-operands', 'below-the-range', 'above-the-range']],
+        ['1e-310', '0.5', ['special-operands', 'above-the-range']], ['1e308', '10', ['special-operands',
+            'below-the-range']]]) {
+        await open(session.page, { a, b });
+        const chips = await session.page.locator('#real-steps > li').evaluateAll((steps) => steps.map((step) => ({
+            key: step.querySelector('.step-line').dataset.line, line: step.querySelector('.step-line').textContent,
+            idle: step.dataset.idle === 'true', open: step.querySelector('details').open })));
+        assert.ok(chips.every(({ line, open: opened }) => line !== '' && !opened), `${a} × ${b}: ${JSON.stringify(chips)}`);
+        assert.deepEqual(chips.filter((chip) => chip.idle).map(({ key }) => key), idle, `${a} × ${b}`);
+        const { steps } = exactFacts(parseReal(a).bits, parseReal(b).bits, routine);
+        assert.equal(chips.find(({ key }) => key === 'guard-round-and-sticky').line,
+            `G${steps.guard} R${steps.round} S${steps.sticky}`, `${a} × ${b}`);
+        assert.equal(await session.page.locator('#step-decision').textContent(),
+            decisionText(realFacts(parseReal(a).bits, parseReal(b).bits, routine)));
+    }
+    await session.page.locator('#step-round > details > summary').click();
+    assert.ok(await session.page.locator('#step-decision').isVisible(), 'the chip opens its step');
 });

@@ -115,8 +115,8 @@ for (const [screen, viewport] of Object.entries(SCREENS)) {
 // and its Next button, stands below them.
 test('on a laptop, no link\'s target is hidden under the operands', async () => {
     const { page, problems } = await newPage(session.browser, { width: 1280, height: 800 });
-    for (const [hash, below] of [['#step-round', '#step-round > h3'], ['#step-below-the-range', '#step-below-the-range > h3'],
-        ['#step-encode', '#step-encode > h3'], ['#multiplier', '#multiplier > summary'],
+    for (const [hash, below] of [['#step-round', '#step-round h3'], ['#step-below-the-range', '#step-below-the-range h3'],
+        ['#step-encode', '#step-encode h3'], ['#multiplier', '#multiplier > summary'],
         ['#multiplier', '#multiplier [data-move="1"]']]) {
         // A new document each time, not a jump within the one before.
         await page.goto('about:blank');
