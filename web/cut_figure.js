@@ -48,6 +48,20 @@ function drawRow(picture, cells, y, width) {
     });
 }
 
+// The strip alone, kept bits over dropped ones, into `picture`, with no
+// lens: practice's, whose guard, round and sticky bits are the learner's
+// to answer.
+function drawStrip(picture, facts) {
+    const { kept, dropped } = stripOf(facts);
+    const width = Math.min(12, WIDTH / Math.max(kept.length, dropped.length));
+    picture.replaceChildren();
+    drawRow(picture, kept, 4, width);
+    picture.append(svg('line', { x1: LEFT, y1: 17, x2: LEFT + WIDTH, y2: 17, class: 'cut-line' }));
+    drawRow(picture, dropped, 20, width);
+    picture.setAttribute('aria-label', `The significands' product as cells: ${kept.length} places kept, then `
+        + `${dropped.length} dropped, the first the guard bit, the next the round bit.`);
+}
+
 function showCutFigure(facts) {
     const figure = element('cut-figure');
     const picture = figure.querySelector('svg');
@@ -122,4 +136,4 @@ function clearCutFigure(why) {
     show('cut-caption', why);
 }
 
-module.exports = { showCutFigure, clearCutFigure };
+module.exports = { showCutFigure, clearCutFigure, drawStrip };

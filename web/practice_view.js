@@ -12,6 +12,11 @@ const {
     practiceReason, practiceFlagsOnlyText, noFlagsText, practiceCutText, practiceByHandText,
 } = require('./wording.js');
 const { element, show } = require('./page_output.js');
+const { drawStrip } = require('./cut_figure.js');
+
+// The answer after a cell's tap: not answered, then 0, then 1, then not
+// answered again.
+const NEXT_ANSWER = { '': '0', '0': '1', '1': '' };
 
 function attach({ state, setRealBits }) {
     // Practice (practice.js): the problem of a seed in the reals' fields,
@@ -48,6 +53,11 @@ function attach({ state, setRealBits }) {
                   'raised; then check.');
         element('practice-product-line').hidden = !bitsAsked;
         element('practice-product').textContent = bitsAsked ? `${facts.steps.kept}|${facts.steps.dropped}` : '';
+        element('practice-cut').hidden = !bitsAsked;
+        if (bitsAsked) {
+            drawStrip(element('practice-strip'), facts);
+        }
+        showCellAnswers();
         show('practice-cut-note', [bitsAsked && facts.belowNormal ? practiceCutText(facts) : '',
             bitsAsked && 2 * facts.format.precision <= 8 ? practiceByHandText(facts.format) : '']
             .filter(Boolean).join(' '));
@@ -57,6 +67,26 @@ function attach({ state, setRealBits }) {
         element('practice-flags-legend').textContent = `The exceptions raised, as ${machine === state.machineChoices[0].name
             ? 'x86-64' : machine} raises them: check each`;
     }
+
+    // The cells' buttons say the answers chosen, as the fields hold them.
+    function showCellAnswers() {
+        element('practice-cut').querySelectorAll('[data-answer]').forEach((cell) => {
+            const field = cell.dataset.answer;
+            const answer = element(`predict-${field}`).value;
+            const shown = `${field[0].toUpperCase()} ${answer === '' ? '?' : answer}`;
+            cell.textContent = shown;
+            cell.setAttribute('aria-label', `${shown}: the ${field} bit, ${answer === '' ? 'not answered' : answer}`);
+        });
+    }
+    element('practice-cut').addEventListener('click', (event) => {
+        const cell = event.target.closest('[data-answer]');
+        if (cell) {
+            const field = element(`predict-${cell.dataset.answer}`);
+            field.value = NEXT_ANSWER[field.value];
+            showCellAnswers();
+        }
+    });
+    element('practice-bits').addEventListener('change', showCellAnswers);
 
     function leavePractice() {
         if (state.practiceSeed === null) {

@@ -274,7 +274,7 @@ const CLAIMS = [
     },
     {
         in: 'README.md',
-        says: 'Named examples above its fields set operands that show a tie, x87 rounding otherwise, an overflow by ' +
+        says: 'Named examples in the card set operands that show a tie, x87 rounding otherwise, an overflow by ' +
             'rounding alone, a NaN\'s payload and more, each with a line on what to notice, and the lesson links to the ' +
             'page wherever it can show a claim.',
         holds: [() => rulesOf.x87.rounds_to_64_bits_first],
@@ -321,8 +321,8 @@ const CLAIMS = [
     {
         in: 'doc/building.md',
         says: 
-            'Above the fields, `#examples` holds named examples, each a button that sets two operands, with one ' +
-            'line on what to notice: a tie (0.1 × 3), x87 giving the other double, x87 overflowing where ' +
+            'In it, `#examples` holds named examples, chips that each set two operands, with one line on what to ' +
+            'notice, which becomes the card\'s caption when pressed: a tie (0.1 × 3), x87 giving the other double, x87 overflowing where ' +
             '`polsmos2` does not, a zero from two nonzero numbers, a tie at half the smallest subnormal, a ' +
             'product rounding up to 2⁻¹⁰²², an overflow by rounding alone, a NaN with a payload, and an integer ' +
             'product that wraps.',
@@ -333,11 +333,13 @@ const CLAIMS = [
         says: 
             'Below each real\'s bits, the page multiplies the two doubles step by step, in the steps of the ' +
             'lesson\'s `soft_polsmos2`, with their names and in their order, each an anchor (`#step-signs` to ' +
-            '`#step-encode`) with the routine\'s variables under it: the signs, the special operands, each ' +
+            '`#step-encode`) and a chip with its result in a line that opens to the step, with the routine\'s ' +
+            'variables under it on request: the signs, the special operands, each ' +
             'operand decoded and the exponents added, the integer significands multiplied exactly, normalised ' +
             'and cut, the shift below the range, the guard, round and sticky bits, the rounding with the two ' +
-            'doubles around the product and the number line, overflow, and the result encoded; then, set apart, ' +
-            'the IEEE 754 exceptions that x86-64 raises (`#real-flags`) and x87\'s two roundings.',
+            'doubles around the product and the number line, overflow, and the result encoded; then the IEEE 754 ' +
+            'exceptions that x86-64 raises (`#real-flags`); and under "Going further" the other machines and ' +
+            'x87\'s two roundings.',
         why: 'what the page shows',
     },
     {

@@ -261,3 +261,33 @@ test('on a phone, the practice fits with no sideways scroll, and its controls ar
             .map((node) => node.textContent.trim()));
     assert.deepEqual(small, []);
 });
+
+test('the guard, round and sticky bits answered by tapping the cells: each tap steps the answer, the fields follow, '
+    + 'and Check grades them', async () => {
+    const right = rightAnswers(withCut);
+    await open(session.page, { practice: String(withCut) });
+    assert.ok(await visible('#practice-strip'), 'the strip shows');
+    // A cell for each of the precision's places, then for each bit dropped.
+    const { a, b } = problemOf(withCut);
+    const { steps, format } = realFacts(a, b, routine);
+    assert.equal(await session.page.locator('#practice-strip .cut-cell').count(), format.precision + steps.dropped.length);
+    for (const field of ['guard', 'round', 'sticky']) {
+        const cell = session.page.locator(`#practice-cut [data-answer="${field}"]`);
+        assert.match(await cell.getAttribute('aria-label'), /not answered$/);
+        const box = await cell.boundingBox();
+        assert.ok(box.width >= 24 && box.height >= 24, `the ${field} cell is ${box.width} × ${box.height} px`);
+        for (let tap = 0; tap <= right[field]; tap += 1) {
+            await cell.click();
+        }
+        assert.equal(await session.page.locator(`#predict-${field}`).inputValue(), String(right[field]));
+        assert.equal(await cell.getAttribute('aria-label'),
+            `${field[0].toUpperCase()} ${right[field]}: the ${field} bit, ${right[field]}`);
+    }
+    await session.page.locator('#predict-check').click();
+    assert.deepEqual((await feedback()).slice(0, 3), [['guard', 'true'], ['round', 'true'], ['sticky', 'true']]);
+    // A field chosen by hand shows on its cell; the next problem starts unanswered.
+    await session.page.locator('#practice-next').click();
+    await session.page.locator('#predict-round').selectOption('1');
+    assert.equal(await session.page.locator('#practice-cut [data-answer="round"]').textContent(), 'R 1');
+    assert.equal(await session.page.locator('#practice-cut [data-answer="guard"]').textContent(), 'G ?');
+});
