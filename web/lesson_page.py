@@ -3,7 +3,8 @@
 so that the page's links to the lesson's stages open at their headings, from the build tree and from the unpacked
 download alike. The lesson's headings get the ids that GitHub gives them, and the machines page's the same ids
 after "machines-"; the machines page's headings go one level down, so that it is a part of the lesson, with one
-title. A list of contents, the lesson's parts and the machines page's, comes first. A link to the explorer
+title. A list of contents, the lesson's parts and the machines page's, comes first. The lesson's figures, SVG
+files of doc/figures/, are written into the page. A link to the explorer
 (web/index.html?a=...) opens the page beside lesson.html, a link between the two documents stays within
 lesson.html, and a link to another file of the repository, which the page does not ship, is kept as its text.
 Each code block and each table may scroll sideways on a narrow screen, so each can be focused, to scroll it by
@@ -13,6 +14,7 @@ usage: lesson_page.py LESSON.md doc/machines.md lesson.html
 """
 
 import html
+import pathlib
 import re
 import sys
 
@@ -57,6 +59,16 @@ def contents(body, appendix):
         "\n".join(entries) + "\n</ol>\n</nav>\n"
 
 
+def with_figures(body, folder):
+    """Each figure that the lesson shows as an image of doc/figures/, written into the page, with its
+    description as its caption, since the page ships no file beside it but the explorer's."""
+    def figure(image):
+        source, description = image.group(1), image.group(2)
+        drawing = (folder / source).read_text(encoding="utf-8")
+        return f'<figure class="lesson-figure">\n{drawing}<figcaption>{description}</figcaption>\n</figure>'
+    return re.sub(r'<p><img src="(doc/figures/[\w-]+\.svg)" alt="([^"]*)" /></p>', figure, body)
+
+
 def scrollable(body):
     """Each code block focusable, and each table in a focusable region named by the heading above it."""
     body = body.replace("<pre>", '<pre tabindex="0">')
@@ -87,7 +99,7 @@ def main(arguments):
     machines_title = re.search(r"^# (.*)", machines, re.MULTILINE).group(1)
     lesson_top = slugify(title)
     machines_top = MACHINES_PREFIX + slugify(machines_title)
-    lesson_body = local_links(render(lesson), [
+    lesson_body = local_links(with_figures(render(lesson), pathlib.Path(arguments[0]).parent), [
         (r"web/index\.html(.*)", r"index.html\1"),
         (r"doc/machines\.md", f"#{machines_top}"),
         (r"doc/machines\.md#(.*)", rf"#{MACHINES_PREFIX}\1"),

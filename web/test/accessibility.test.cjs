@@ -232,7 +232,7 @@ test('each link of lesson.html into the page opens it at the operands it names, 
     });
 
 test('lesson.html: axe-core finds no violation on a wide screen and a phone; one title, a list of contents that '
-    + 'leads to each part, and lines of at most 80 characters', async () => {
+    + 'leads to each part, lines of at most 80 characters, and its figures, each named', async () => {
     const viewport = session.page.viewportSize();
     const lesson = pathToFileURL(path.join(path.dirname(path.resolve(argument(0, 'the page'))), 'lesson.html')).href;
     for (const [width, height] of [[1280, 800], [390, 844]]) {
@@ -255,6 +255,9 @@ test('lesson.html: axe-core finds no violation on a wide screen and a phone; one
             };
         });
         assert.equal(titles, 1);
+        const figures = await session.page.locator('.lesson-figure svg[role="img"]').evaluateAll((drawings) =>
+            drawings.map((drawing) => document.getElementById(drawing.getAttribute('aria-labelledby'))?.textContent));
+        assert.ok(figures.length >= 3 && figures.every((name) => name && name.length > 20), `the figures: ${figures}`);
         assert.deepEqual(listed, parts);
         assert.ok(measure <= 80, `a line holds ${measure.toFixed(0)} characters at ${width} × ${height}`);
     }
