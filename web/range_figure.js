@@ -6,7 +6,8 @@
 // 2^top to 2^(top + 1), with the product's place in it. What it draws is the
 // record's (realFacts of arithmetic.js); its words are rangeFigureText's,
 // and its region is the result's: zero, subnormal, normal or overflow, or
-// none for a NaN or infinite operand.
+// none for a NaN or infinite operand. A product tiny before rounding but not
+// after it, rounded up to 2^emin, has a second mark there.
 'use strict';
 
 const { rangeFigureText } = require('./wording.js');
@@ -60,6 +61,7 @@ function showRangeFigure(facts) {
     picture.setAttribute('aria-label', label);
     show('range-caption', label);
     figure.dataset.region = regionOf(facts);
+    figure.dataset.tiny = 'none';
     const { format, steps } = facts;
     if (facts.special !== null) {
         return;
@@ -83,6 +85,13 @@ function showRangeFigure(facts) {
         return;
     }
     const mark = at(steps.top);
+    // Tiny before rounding, below 2^emin, but not after it: the rounded
+    // product's own mark, at 2^emin, beside the exact product's.
+    figure.dataset.tiny = !facts.belowNormal ? 'none' : facts.tinyAfterRounding ? 'both' : 'before-only';
+    if (figure.dataset.tiny === 'before-only') {
+        picture.append(svg('line', { x1: boundary, y1: y - 6, x2: boundary, y2: y + 14,
+            class: 'range-mark rounded' }));
+    }
     picture.append(svg('line', { x1: mark, y1: y - 6, x2: mark, y2: y + 14, class: 'range-mark' }),
         svg('text', { 'x': Math.min(Math.max(mark, 84), 244), 'y': y - 4, 'text-anchor': 'middle',
             'class': 'range-label' }, `2^${steps.top}`));

@@ -824,8 +824,10 @@ function rangeFigureText(facts) {
         return `${between} lies below the smallest subnormal ${words.noun}, ${words.step}.`;
     }
     if (facts.belowNormal) {
+        const after = facts.tinyAfterRounding ? '' : ` It is tiny before rounding, but not after it: rounded, it is `
+            + `2^${words.emin}, the second mark.`;
         return `${between} lies below ${words.smallestNormal}, among the subnormal ${words.nouns}, ${words.step} `
-            + 'apart.';
+            + `apart.${after}`;
     }
     return `${between} lies among the normal ${words.nouns}, from 2^${words.emin} up to ${words.end}; in its binade `
         + `they are 2^${steps.quantum} apart.`;

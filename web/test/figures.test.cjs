@@ -106,14 +106,17 @@ test('the range figure places each product in its region and binade as exact ari
         ['binary64', '21.2', '412.123'], ['binary64', '1e-310', '0.5'], ['binary64', '1e308', '10'],
         ['binary64', '1e-200', '1e-200'], ['binary64', '0', '3'], ['binary64', 'inf', '2'],
         ['binary64', '1.7976931348623157e308', '1.0000000000000002'], ['binary16', '0.00001', '0.5'],
-        ['e4m3', '256', '2'], ['e4m3', '2', '0.001953125'],
+        ['e4m3', '256', '2'], ['e4m3', '2', '0.001953125'], ['binary64', '2.2250738585072009e-308', '1.0000000000000002'],
+        // The largest subnormal binary16 number times the number after 1: tiny before rounding, not after.
+        ['binary16', 0x03ffn, 0x3c01n],
     ];
     for (const [format, a, b] of table) {
         const described = routine.formats.find(({ name }) => name === format);
         const pageFormat = formatOf(described);
-        const facts = exact.exactFacts(parseReal(a, pageFormat).bits, parseReal(b, pageFormat).bits, routine,
-            oracleFormat(format));
-        await open(session.page, { a, b, ...(format === 'binary64' ? {} : { format }) });
+        const bits = (operand) => (typeof operand === 'bigint' ? operand : parseReal(operand, pageFormat).bits);
+        const facts = exact.exactFacts(bits(a), bits(b), routine, oracleFormat(format));
+        const operands = typeof a === 'bigint' ? { 'a-hex': a.toString(16), 'b-hex': b.toString(16) } : { a, b };
+        await open(session.page, { ...operands, ...(format === 'binary64' ? {} : { format }) });
         const where = `${format} ${a} × ${b}`;
         const region = facts.special !== null ? 'none' : facts.overflow !== 'none' ? 'overflow'
             : { zero: 'zero', subnormal: 'subnormal' }[facts.resultKind] ?? 'normal';
@@ -126,9 +129,14 @@ test('the range figure places each product in its region and binade as exact ari
                 return middle >= left && middle <= right;
             });
             return { region: node.dataset.region, label: node.querySelector('svg').getAttribute('aria-label'),
-                band: band ?? null };
+                band: band ?? null, tiny: node.dataset.tiny,
+                marks: node.querySelectorAll('.range-mark.rounded').length };
         });
         assert.equal(figure.region, region, where);
+        // Tiny before rounding, and after rounding with no bound on the exponent.
+        const tininess = !facts.belowNormal ? 'none' : facts.tinyAfterRounding ? 'both' : 'before-only';
+        assert.equal(figure.tiny, facts.special === null ? tininess : 'none', where);
+        assert.equal(figure.marks, figure.tiny === 'before-only' ? 1 : 0, where);
         assert.equal(await session.page.locator('#range-caption').textContent(), figure.label, where);
         const nonzero = facts.steps !== null && facts.steps.p !== 0n;
         if (nonzero) {
