@@ -261,8 +261,11 @@ function showExample(example) {
     const note = element(example.getAttribute('aria-describedby')).cloneNode(true);
     note.querySelectorAll('[data-claim]').forEach((claim) => claim.removeAttribute('data-claim'));
     element('example-caption').replaceChildren(...note.childNodes);
-    const changed = example.dataset.a === undefined ? 'int-product' : 'gap-figure';
-    element(changed).scrollIntoView({ block: 'nearest' });
+    const changed = element(example.dataset.a === undefined ? 'int-product' : 'gap-figure');
+    const box = changed.getBoundingClientRect();
+    if (box.top < 0 || box.bottom > window.innerHeight) {
+        changed.scrollIntoView({ block: 'center' });
+    }
 }
 
 // The operands come from the address when it names them; each change goes

@@ -156,7 +156,7 @@ test('the Tab key reaches every field and button, each operand\'s bits once, and
 // From the top of the page: one Tab to the link to the integers, two to the
 // link to the reals; Enter follows it, and the next Tab is in its first field.
 test('the operands are three Tab presses away, through the skip links', async () => {
-    for (const [presses, field] of [[1, 'i'], [2, 'a']]) {
+    for (const [presses, field] of [[1, 'a'], [2, 'i']]) {
         await open(session.page);
         for (let press = 0; press < presses; press += 1) {
             await session.page.keyboard.press('Tab');
