@@ -7,7 +7,7 @@
 'use strict';
 
 const {
-    binary, shortestTextIn, describeBits, decodeBits, exactDecimal, finite, shortSteps, hexBits,
+    binary, shortestTextIn, describeBits, decodeBits, exactDecimal, finite, shortSteps,
 } = require('./arithmetic.js');
 const { gapFigureText, fieldsDecodedText, terms } = require('./wording.js');
 const { element, show } = require('./page_output.js');
@@ -65,9 +65,14 @@ function showGapFigure(facts) {
     const overflows = facts.special === null && facts.overflow === 'before rounding';
     figure.dataset.kind = line === null ? (overflows ? 'overflow' : 'none') : line.chosen === null ? 'exact'
         : 'rounded';
-    // The number below the exact product, in hex, and the one chosen: below, above, or none for an exact one.
-    figure.dataset.below = line?.ends ? hexBits(line.ends.below.bits, facts.format) : '';
-    figure.dataset.chosen = line?.chosen ?? '';
+    // For a finite result, the exact product's distance in steps from the
+    // neighbour nearer zero, as an exact decimal, 0 for an exact product;
+    // and the neighbour chosen, toward zero or away from zero.
+    const towardZero = facts.sign ? 'above' : 'below';
+    figure.dataset.below = line === null ? '' : line.chosen === null ? '0'
+        : exactDecimal(facts.sign ? line.stepsAbove : line.stepsBelow);
+    figure.dataset.chosen = line === null ? '' : line.chosen === null || line.chosen === towardZero ? 'toward-zero'
+        : 'away-from-zero';
     if (overflows) {
         showOverflowGap(picture, facts, [left, right, y]);
         return;

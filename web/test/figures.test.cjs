@@ -17,6 +17,8 @@ const { open, pageForTests } = require('./browser.cjs');
 const { formatOf, parseReal } = require('../arithmetic.js');
 const routine = require('./routine.cjs');
 const exact = require('./exact_arithmetic.cjs');
+const { expectedFlags } = require('./ieee_flags.cjs');
+const { xorshift } = require('./drawn_bits.cjs');
 
 const session = pageForTests();
 
@@ -174,3 +176,51 @@ test('in forced colours the number line\'s chosen end is filled, the multiplier\
     assert.equal(new Set(colours.lines).size, 3, `the fields' lines: ${colours.lines.join(', ')}`);
     await session.page.emulateMedia({ forcedColors: 'none' });
 });
+
+// On drawn pairs and edges of every format and mode, the card's figures
+// and lamps say what the independent oracle gives: the cut's bits, the
+// distance from the neighbour nearer zero and the one chosen, the region,
+// and the exceptions that x86-64 raises, tininess after rounding.
+test('on pairs of every format, the cut, the gap, the range and the lamps are what exact arithmetic gives',
+    async () => {
+        const next = xorshift(0x51cafe5eedn);
+        const modes = routine.formats.flatMap((described) => [[described, false],
+            ...(described.has_saturating_mode ? [[described, true]] : [])]);
+        for (const [described, saturates] of modes) {
+            const format = formatOf(described, saturates);
+            const mask = (1n << BigInt(format.width)) - 1n;
+            const one = BigInt(format.bias) << BigInt(format.fractionBits);
+            // A tie (3 × the number after 1 has a 1 two places below the cut), a negative product, drawn pairs.
+            const pairs = [[one | (1n << BigInt(format.fractionBits - 1)), one | 1n],
+                [(one | 1n) | (1n << BigInt(format.width - 1)), one + (3n << BigInt(format.fractionBits - 2))],
+                ...Array.from({ length: 4 }, () => [next() & mask, next() & mask])];
+            for (const [a, b] of pairs) {
+                const oracle = format.name === 'binary64' ? exact.DOUBLE : exact.formatOf(described, saturates);
+                const facts = exact.exactFacts(a, b, routine, oracle);
+                const hex = (bits) => bits.toString(16);
+                await open(session.page, { 'a-hex': hex(a), 'b-hex': hex(b),
+                    ...(format.name === 'binary64' ? {} : { format: format.name }), ...(saturates ? { saturate: '1' } : {}) });
+                const where = `${format.name}${saturates ? ', saturating' : ''} ${hex(a)} × ${hex(b)}`;
+                const shown = await session.page.evaluate(() => ({
+                    cut: document.querySelector('#cut-figure svg').getAttribute('aria-label'),
+                    below: document.getElementById('gap-figure').dataset.below,
+                    chosen: document.getElementById('gap-figure').dataset.chosen,
+                    region: document.getElementById('range-figure').dataset.region,
+                    lamps: [...document.querySelectorAll('#exception-lamps [data-raised="true"]')]
+                        .map((lamp) => lamp.dataset.flag),
+                }));
+                if (facts.steps !== null && facts.steps.p !== 0n) {
+                    assert.ok(shown.cut.startsWith(`guard ${facts.steps.guard}, round ${facts.steps.round}, sticky `
+                        + `${facts.steps.sticky} (`), `${where}: ${shown.cut}`);
+                }
+                const { line } = facts;
+                const towardZero = facts.sign ? 'above' : 'below';
+                assert.deepEqual([shown.below, shown.chosen], line === null ? ['', '']
+                    : [line.chosen === null ? '0' : exact.exactDecimal(facts.sign ? line.stepsAbove : line.stepsBelow),
+                        line.chosen === null || line.chosen === towardZero ? 'toward-zero' : 'away-from-zero'], where);
+                assert.equal(shown.region, facts.special !== null ? 'none' : facts.overflow !== 'none' ? 'overflow'
+                    : { zero: 'zero', subnormal: 'subnormal' }[facts.resultKind] ?? 'normal', where);
+                assert.deepEqual(shown.lamps, expectedFlags(a, b, 'after', oracle), where);
+            }
+        }
+    });

@@ -34,11 +34,6 @@ test('the card shows each product\'s result, lamps and gap as the record gives t
             `${a} × ${b}`);
         if (facts.line?.chosen) {
             assert.match(label, new RegExp(`rounds to the one ${facts.line.chosen}\\.$`), `${a} × ${b}`);
-            // The neighbour below, as exact arithmetic rounds the exact product down.
-            const below = encodeDouble(roundValue(exactProduct(decodeDouble(parseReal(a).bits),
-                decodeDouble(parseReal(b).bits)), DOUBLE, 'down'));
-            assert.deepEqual(await session.page.locator('#gap-figure').evaluate((node) => [node.dataset.below,
-                node.dataset.chosen]), [below.toString(16).padStart(16, '0'), facts.line.chosen], `${a} × ${b}`);
         }
     }
 });
@@ -55,7 +50,9 @@ test('the gap\'s ends show their last bits, a tie goes to the even one, and x87\
         const shownBits = await session.page.locator('#gap-figure .gap-bits').evaluateAll((nodes) =>
             Object.fromEntries(nodes.map((node) => [node.dataset.end, node.textContent])));
         assert.deepEqual(shownBits, { below: lastBits(ends.below), above: lastBits(ends.above) }, `${a} × ${b}`);
-        const chosen = await session.page.locator('#gap-figure').getAttribute('data-chosen');
+        // These products are positive: toward zero is the end below.
+        const chosen = { 'toward-zero': 'below', 'away-from-zero': 'above' }[await session.page.locator('#gap-figure')
+            .getAttribute('data-chosen')];
         if (tie) {
             assert.match(shownBits[chosen], / even$/, `${a} × ${b}: a tie goes to the even end`);
         }
