@@ -3,8 +3,8 @@
 so that the page's links to the lesson's stages open at their headings, from the build tree and from the unpacked
 download alike. The lesson's headings get the ids that GitHub gives them, and the machines page's the same ids
 after "machines-"; the machines page's headings go one level down, so that it is a part of the lesson, with one
-title. A list of contents, the lesson's parts and the machines page's, comes first. The lesson's figures, SVG
-files of doc/figures/, are written into the page. A link to the explorer
+title. The lesson's list of contents becomes the page's nav, with the machines page as its appendix. The
+lesson's figures, SVG files of doc/figures/, are written into the page. A link to the explorer
 (web/index.html?a=...) opens the page beside lesson.html, a link between the two documents stays within
 lesson.html, and a link to another file of the repository, which the page does not ship, is kept as its text.
 Each code block and each table may scroll sideways on a narrow screen, so each can be focused, to scroll it by
@@ -49,14 +49,16 @@ def one_level_down(body):
     return re.sub(r"<(/?)h([1-5])\b", lambda tag: f"<{tag.group(1)}h{int(tag.group(2)) + 1}", body)
 
 
-def contents(body, appendix):
-    """A list of the links to each second-level heading of the lesson, then to the appendix, (anchor, title)."""
-    entries = [f'<li><a href="#{anchor}">{title}</a></li>'
-               for anchor, title in re.findall(r'<h2 id="([^"]+)">(.*?)</h2>', body, flags=re.DOTALL)]
+def with_contents(body, appendix):
+    """The lesson's list of contents as the page's nav of its parts, with the appendix, (anchor, title), last."""
     anchor, title = appendix
-    entries.append(f'<li><a href="#{anchor}">Appendix: {html.escape(title)}, each target\'s listing</a></li>')
-    return '<nav class="contents" aria-labelledby="contents-title">\n<h2 id="contents-title">Contents</h2>\n<ol>\n' + \
-        "\n".join(entries) + "\n</ol>\n</nav>\n"
+    entry = f'<li><a href="#{anchor}">Appendix: {html.escape(title)}, each target\'s listing</a></li>\n'
+    listed = re.search(r'<h2 id="contents">Contents</h2>\n<ol>\n(.*?)</ol>\n', body, flags=re.DOTALL)
+    if listed is None:
+        sys.exit("lesson_page.py: LESSON.md has no list of contents under ## Contents")
+    nav = ('<nav class="contents" aria-labelledby="contents">\n<h2 id="contents">Contents</h2>\n<ol>\n'
+           f'{listed.group(1)}{entry}</ol>\n</nav>\n')
+    return body[:listed.start()] + nav + body[listed.end():]
 
 
 def with_figures(body, folder):
@@ -109,10 +111,7 @@ def main(arguments):
         (r"\.\./LESSON\.md", f"#{lesson_top}"),
         (r"\.\./LESSON\.md#(.*)", r"#\1"),
     ])
-    # The contents follow the lesson's title and its opening, before its first part.
-    lesson_body = scrollable(lesson_body)
-    first_part = lesson_body.find("<h2 ")
-    first, rest = lesson_body[:first_part], lesson_body[first_part:]
+    lesson_body = with_contents(scrollable(lesson_body), (machines_top, machines_title))
     with open(arguments[2], "w", encoding="utf-8") as file:
         file.write(f"""<!DOCTYPE html>
 <html lang="en">
@@ -125,7 +124,7 @@ def main(arguments):
 <body class="lesson">
 <main>
 <p><a href="index.html">The product explorer</a> · <a href="#{machines_top}">{html.escape(machines_title)}</a></p>
-{first}{contents(rest, (machines_top, machines_title))}{rest}<hr>
+{lesson_body}<hr>
 {scrollable(machines_body)}</main>
 </body>
 </html>

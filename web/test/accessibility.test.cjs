@@ -249,7 +249,7 @@ test('lesson.html: axe-core finds no violation on a wide screen and a phone; one
             return {
                 titles: document.querySelectorAll('h1').length,
                 parts: [...document.querySelectorAll('main > h2')].map((heading) => heading.id)
-                    .filter((id) => id !== 'contents-title'),
+                    .filter((id) => id !== 'contents'),
                 listed: [...document.querySelectorAll('nav.contents a')].map((link) => link.getAttribute('href').slice(1)),
                 measure: widths[0] / widths[1],
             };
