@@ -93,7 +93,7 @@ function showRangeFigure(facts) {
             class: 'range-mark rounded' }));
     }
     picture.append(svg('line', { x1: mark, y1: y - 6, x2: mark, y2: y + 14, class: 'range-mark' }),
-        svg('text', { 'x': Math.min(Math.max(mark, 84), 244), 'y': y - 4, 'text-anchor': 'middle',
+        svg('text', { 'x': Math.min(Math.max(mark, 100), 244), 'y': y - 4, 'text-anchor': 'middle',
             'class': 'range-label' }, `2^${steps.top}`));
     if (steps.top > format.emax || steps.top < steps.quantum) {
         picture.setAttribute('viewBox', `0 0 320 ${y + 28}`);
