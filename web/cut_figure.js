@@ -10,20 +10,11 @@
 'use strict';
 
 const { cutFigureText } = require('./wording.js');
-const { element, show } = require('./page_output.js');
+const { figureToDraw, svg } = require('./page_output.js');
 
-const SVG = 'http://www.w3.org/2000/svg';
 const [LEFT, WIDTH] = [8, 304];
 const LENS_CELL = 34;
 
-function svg(name, attributes, text) {
-    const node = document.createElementNS(SVG, name);
-    Object.entries(attributes).forEach(([key, value]) => node.setAttribute(key, String(value)));
-    if (text !== undefined) {
-        node.textContent = text;
-    }
-    return node;
-}
 
 // The places of the strip: each kept bit, a subnormal result's shifted-out
 // places first, then each dropped bit, with its role.
@@ -63,12 +54,7 @@ function drawStrip(picture, facts) {
 }
 
 function showCutFigure(facts) {
-    const figure = element('cut-figure');
-    const picture = figure.querySelector('svg');
-    picture.replaceChildren();
-    const label = cutFigureText(facts);
-    picture.setAttribute('aria-label', label);
-    show('cut-caption', label);
+    const { figure, picture } = figureToDraw('cut-figure', 'cut-caption', cutFigureText(facts));
     const { steps, format } = facts;
     if (steps === null || steps.p === 0n) {
         figure.dataset.kind = 'none';
@@ -129,11 +115,7 @@ function showCutFigure(facts) {
 
 // The figure with no product, where an operand is not valid, saying why.
 function clearCutFigure(why) {
-    const figure = element('cut-figure');
-    figure.dataset.kind = 'none';
-    figure.querySelector('svg').replaceChildren();
-    figure.querySelector('svg').setAttribute('aria-label', why);
-    show('cut-caption', why);
+    figureToDraw('cut-figure', 'cut-caption', why).figure.dataset.kind = 'none';
 }
 
 module.exports = { showCutFigure, clearCutFigure, drawStrip };

@@ -161,6 +161,29 @@ function clear(section) {
     element(section).dataset.stale = 'true';
 }
 
+// An SVG element, for the figures: `name` with its attributes, and its
+// text if given.
+function svg(name, attributes, text) {
+    const node = document.createElementNS('http://www.w3.org/2000/svg', name);
+    Object.entries(attributes).forEach(([key, value]) => node.setAttribute(key, String(value)));
+    if (text !== undefined) {
+        node.textContent = text;
+    }
+    return node;
+}
+
+// A figure made ready to draw anew: its picture emptied, and `label` as
+// the picture's label and as the caption's text. Its element and picture.
+function figureToDraw(id, captionId, label) {
+    const figure = element(id);
+    const picture = figure.querySelector('svg');
+    picture.replaceChildren();
+    picture.setAttribute('aria-label', label);
+    show(captionId, label);
+    return { figure, picture };
+}
+
 module.exports = {
-    element, show, showBits, showDigits, shortDecimal, showBitButtons, moveAmongBits, keepBitTabStop, report, clear,
+    element, show, showBits, showDigits, shortDecimal, showBitButtons, moveAmongBits, keepBitTabStop, report, clear, svg,
+    figureToDraw,
 };

@@ -10,9 +10,8 @@ const {
     binary, shortestTextIn, describeBits, decodeBits, exactDecimal, finite, shortSteps,
 } = require('./arithmetic.js');
 const { gapFigureText, fieldsDecodedText, terms } = require('./wording.js');
-const { element, show } = require('./page_output.js');
+const { element, figureToDraw, svg } = require('./page_output.js');
 
-const SVG = 'http://www.w3.org/2000/svg';
 
 // A number's bits in three runs, sign, exponent and fraction, each with the
 // words that decode it under it.
@@ -41,11 +40,6 @@ function showNumber(id, bits, format) {
     }));
 }
 
-function svg(name, attributes) {
-    const node = document.createElementNS(SVG, name);
-    Object.entries(attributes).forEach(([key, value]) => node.setAttribute(key, String(value)));
-    return node;
-}
 
 // The gap figure: the two neighbours as the ends of a segment, each with
 // its last bits and whether it is even, the midpoint between them, the
@@ -53,15 +47,11 @@ function svg(name, attributes) {
 // first rounding lands; a product that overflows before rounding, past the
 // largest number, as the segment from it left open toward the overflow.
 function showGapFigure(facts) {
-    const figure = element('gap-figure');
-    const picture = figure.querySelector('svg');
     const { line } = facts;
     const [left, right, y] = [24, 296, 30];
-    picture.replaceChildren();
-    const label = gapFigureText(facts, line === null || line.chosen === null ? null
-        : { below: shortSteps(line.stepsBelow), above: shortSteps(line.stepsAbove) });
-    picture.setAttribute('aria-label', label);
-    show('gap-caption', label);
+    const { figure, picture } = figureToDraw('gap-figure', 'gap-caption', gapFigureText(facts,
+        line === null || line.chosen === null ? null
+            : { below: shortSteps(line.stepsBelow), above: shortSteps(line.stepsAbove) }));
     const overflows = facts.special === null && facts.overflow === 'before rounding';
     figure.dataset.kind = line === null ? (overflows ? 'overflow' : 'none') : line.chosen === null ? 'exact'
         : 'rounded';
@@ -146,11 +136,7 @@ function clearProductCard(why) {
         lamp.dataset.raised = 'false';
         lamp.querySelector('.lamp-state').textContent = '';
     });
-    const figure = element('gap-figure');
-    figure.dataset.kind = 'none';
-    figure.querySelector('svg').replaceChildren();
-    figure.querySelector('svg').setAttribute('aria-label', why);
-    show('gap-caption', why);
+    figureToDraw('gap-figure', 'gap-caption', why).figure.dataset.kind = 'none';
 }
 
 // The card, for the facts of the reals' product and its bits.

@@ -11,20 +11,11 @@
 'use strict';
 
 const { rangeFigureText } = require('./wording.js');
-const { element, show } = require('./page_output.js');
+const { figureToDraw, svg } = require('./page_output.js');
 
-const SVG = 'http://www.w3.org/2000/svg';
 const [LEFT, RIGHT, OVERFLOW] = [10, 286, 24];
 const SUBNORMAL_WIDTH = 14;
 
-function svg(name, attributes, text) {
-    const node = document.createElementNS(SVG, name);
-    Object.entries(attributes).forEach(([key, value]) => node.setAttribute(key, String(value)));
-    if (text !== undefined) {
-        node.textContent = text;
-    }
-    return node;
-}
 
 function regionOf(facts) {
     if (facts.special !== null) {
@@ -54,12 +45,7 @@ function placeOf(format) {
 }
 
 function showRangeFigure(facts) {
-    const figure = element('range-figure');
-    const picture = figure.querySelector('svg');
-    picture.replaceChildren();
-    const label = rangeFigureText(facts);
-    picture.setAttribute('aria-label', label);
-    show('range-caption', label);
+    const { figure, picture } = figureToDraw('range-figure', 'range-caption', rangeFigureText(facts));
     figure.dataset.region = regionOf(facts);
     figure.dataset.tiny = 'none';
     const { format, steps } = facts;
@@ -120,11 +106,9 @@ function showRangeFigure(facts) {
 
 // The figure with no product, where an operand is not valid, saying why.
 function clearRangeFigure(why) {
-    const figure = element('range-figure');
+    const { figure } = figureToDraw('range-figure', 'range-caption', why);
     figure.dataset.region = 'none';
-    figure.querySelector('svg').replaceChildren();
-    figure.querySelector('svg').setAttribute('aria-label', why);
-    show('range-caption', why);
+    figure.dataset.tiny = 'none';
 }
 
 module.exports = { showRangeFigure, clearRangeFigure };
