@@ -4,17 +4,18 @@ so that the page's links to the lesson's stages open at their headings, from the
 download alike. The lesson's headings get the ids that GitHub gives them, and the machines page's the same ids
 after "machines-"; the machines page's headings go one level down, so that it is a part of the lesson, with one
 title. The lesson's list of contents becomes the page's nav, with the machines page as its appendix. The
-lesson's figures, SVG files of doc/figures/, are written into the page. A link to the explorer
+lesson's figures, which web/lesson_figures.cjs draws with the page's own code (FIGURES.json), are written into
+the page where LESSON.md asks for them. A link to the explorer
 (web/index.html?a=...) opens the page beside lesson.html, a link between the two documents stays within
 lesson.html, and a link to another file of the repository, which the page does not ship, is kept as its text.
 Each code block and each table may scroll sideways on a narrow screen, so each can be focused, to scroll it by
 keyboard: a table in a region named by the heading above it; a table many screens long is folded.
 
-usage: lesson_page.py LESSON.md doc/machines.md lesson.html
+usage: lesson_page.py LESSON.md doc/machines.md FIGURES.json lesson.html
 """
 
 import html
-import pathlib
+import json
 import re
 import sys
 
@@ -61,14 +62,18 @@ def with_contents(body, appendix):
     return body[:listed.start()] + nav + body[listed.end():]
 
 
-def with_figures(body, folder):
-    """Each figure that the lesson shows as an image of doc/figures/, written into the page, with its
-    description as its caption, since the page ships no file beside it but the explorer's."""
-    def figure(image):
-        source, description = image.group(1), image.group(2)
-        drawing = (folder / source).read_text(encoding="utf-8")
-        return f'<figure class="lesson-figure">\n{drawing}<figcaption>{description}</figcaption>\n</figure>'
-    return re.sub(r'<p><img src="(doc/figures/[\w-]+\.svg)" alt="([^"]*)" /></p>', figure, body)
+def with_figures(body, figures):
+    """Each line of the lesson that asks for a figure, <!-- figure: ... -->, replaced by the figure that
+    lesson_figures.cjs drew for it, in order, with its label as its caption."""
+    drawn = iter(figures)
+
+    def figure(_):
+        one = next(drawn, None)
+        if one is None:
+            sys.exit("lesson_page.py: LESSON.md asks for more figures than lesson_figures.cjs drew")
+        return (f'<figure class="lesson-figure {one["kind"]}-figure">\n{one["svg"]}\n'
+                f'<figcaption>{html.escape(one["label"])}</figcaption>\n</figure>\n')
+    return re.sub(r"<!-- figure: [^>]*-->\n", figure, body)
 
 
 def scrollable(body):
@@ -91,17 +96,19 @@ def scrollable(body):
 
 
 def main(arguments):
-    if len(arguments) != 3:
-        sys.exit("usage: lesson_page.py LESSON.md doc/machines.md lesson.html")
+    if len(arguments) != 4:
+        sys.exit("usage: lesson_page.py LESSON.md doc/machines.md FIGURES.json lesson.html")
     with open(arguments[0], encoding="utf-8") as file:
         lesson = file.read()
     with open(arguments[1], encoding="utf-8") as file:
         machines = file.read()
+    with open(arguments[2], encoding="utf-8") as file:
+        figures = json.load(file)
     title = re.search(r"^# (.*)", lesson, re.MULTILINE).group(1)
     machines_title = re.search(r"^# (.*)", machines, re.MULTILINE).group(1)
     lesson_top = slugify(title)
     machines_top = MACHINES_PREFIX + slugify(machines_title)
-    lesson_body = local_links(with_figures(render(lesson), pathlib.Path(arguments[0]).parent), [
+    lesson_body = local_links(with_figures(render(lesson), figures), [
         (r"web/index\.html(.*)", r"index.html\1"),
         (r"doc/machines\.md", f"#{machines_top}"),
         (r"doc/machines\.md#(.*)", rf"#{MACHINES_PREFIX}\1"),
@@ -112,7 +119,7 @@ def main(arguments):
         (r"\.\./LESSON\.md#(.*)", r"#\1"),
     ])
     lesson_body = with_contents(scrollable(lesson_body), (machines_top, machines_title))
-    with open(arguments[2], "w", encoding="utf-8") as file:
+    with open(arguments[3], "w", encoding="utf-8") as file:
         file.write(f"""<!DOCTYPE html>
 <html lang="en">
 <head>

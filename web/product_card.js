@@ -153,4 +153,4 @@ function showProductCard(facts, productBits) {
     showGapFigure(facts);
 }
 
-module.exports = { showProductCard, clearProductCard };
+module.exports = { showProductCard, clearProductCard, showGapFigure };

@@ -28,10 +28,6 @@ if(TARGET lesson_double_bits AND TARGET lesson_int_bits)
     add_test(NAME lesson.helpers COMMAND "${Python3_EXECUTABLE}" "${checks}/check_helpers.py"
                                          "$<TARGET_FILE:lesson_double_bits>" "$<TARGET_FILE:lesson_int_bits>")
     set_tests_properties(lesson.helpers PROPERTIES LABELS lesson)
-    # The lesson's figures of stage 3's product are what double_bits draws now.
-    add_test(NAME docs.lesson_figures COMMAND "${Python3_EXECUTABLE}" "${checks}/lesson_figures.py"
-                                              "$<TARGET_FILE:lesson_double_bits>" check "${PROJECT_SOURCE_DIR}/doc/figures")
-    set_tests_properties(docs.lesson_figures PROPERTIES LABELS docs)
 endif()
 
 # soft_polsmos2, integer operations only, under this target's rules, against

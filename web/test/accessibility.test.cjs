@@ -255,9 +255,14 @@ test('lesson.html: axe-core finds no violation on a wide screen and a phone; one
             };
         });
         assert.equal(titles, 1);
-        const figures = await session.page.locator('.lesson-figure svg[role="img"]').evaluateAll((drawings) =>
-            drawings.map((drawing) => document.getElementById(drawing.getAttribute('aria-labelledby'))?.textContent));
-        assert.ok(figures.length >= 3 && figures.every((name) => name && name.length > 20), `the figures: ${figures}`);
+        // The lesson's figures, each named by its label and captioned by it.
+        const figures = await session.page.locator('.lesson-figure').evaluateAll((drawings) => drawings.map((drawing) =>
+            [drawing.querySelector('svg[role="img"]')?.getAttribute('aria-label'),
+                drawing.querySelector('figcaption').textContent]));
+        assert.ok(figures.length >= 3, `${figures.length} figures`);
+        for (const [name, caption] of figures) {
+            assert.ok(name && name.length > 20 && caption === name, `a figure named "${name}", captioned "${caption}"`);
+        }
         assert.deepEqual(listed, parts);
         assert.ok(measure <= 80, `a line holds ${measure.toFixed(0)} characters at ${width} × ${height}`);
     }
