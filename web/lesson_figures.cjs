@@ -4,7 +4,8 @@
 //   <!-- figure: cut 21.2 412.123 -->
 //
 // asks for one figure (cut, gap or range) of the product of two reals, in
-// binary64 unless `format=NAME` follows. Node.js runs the page's modules
+// binary64 unless `format=NAME` follows, and `<!-- figure: codes
+// format=e4m3 -->` for the grid of a format's codes. Node.js runs the page's modules
 // with the routine from the module script that the build made, on a
 // document of its own that holds just the figure's elements, and writes a
 // JSON list, in LESSON.md's order, of each figure's SVG markup and label,
@@ -78,6 +79,7 @@ const { realFacts, parseReal, DOUBLE, formatOf } = require('./arithmetic.js');
 const { showCutFigure } = require('./cut_figure.js');
 const { showRangeFigure } = require('./range_figure.js');
 const { showGapFigure } = require('./product_card.js');
+const { showCodesFigure } = require('./codes_figure.js');
 
 // Each kind's figure and caption, as index.html names them, its drawing,
 // and the picture's size before the drawing sets its own.
@@ -85,18 +87,12 @@ const DRAW = {
     cut: ['cut-figure', 'cut-caption', showCutFigure, '0 0 320 160'],
     gap: ['gap-figure', 'gap-caption', showGapFigure, '0 0 320 92'],
     range: ['range-figure', 'range-caption', showRangeFigure, '0 0 320 96'],
+    codes: ['codes-figure', 'codes-caption', showCodesFigure, '0 0 340 340'],
 };
 
-const figures = [];
-for (const [, kind, a, b, options] of fs.readFileSync(lesson, 'utf8')
-    .matchAll(/^<!-- figure: (\w+) (\S+) (\S+)((?: \w+=\S+)*) -->$/gm)) {
-    if (!(kind in DRAW)) {
-        throw new Error(`LESSON.md asks for a figure of no kind the page draws: ${kind}`);
-    }
-    const named = Object.fromEntries([...options.matchAll(/(\w+)=(\S+)/g)].map(([, key, value]) => [key, value]));
-    const described = routine.formats.find(({ name }) => name === (named.format ?? 'binary64'));
-    const format = described.name === 'binary64' ? DOUBLE : formatOf(described);
-    const [figureId, captionId, draw, size] = DRAW[kind];
+// A figure's picture, with the figure and caption elements that its code
+// finds by id, as index.html names them.
+function pictureFor(figureId, captionId, size) {
     const [figure, caption] = [new Element('figure'), new Element('figcaption')];
     const picture = new Element('svg');
     picture.setAttribute('xmlns', 'http://www.w3.org/2000/svg');
@@ -105,7 +101,22 @@ for (const [, kind, a, b, options] of fs.readFileSync(lesson, 'utf8')
     figure.append(picture);
     byId.clear();
     byId.set(figureId, figure).set(captionId, caption);
-    draw(realFacts(parseReal(a, format).bits, parseReal(b, format).bits, routine, format));
-    figures.push({ kind, a, b, svg: picture.markup(), label: caption.textContent });
+    return { picture, caption };
+}
+
+const figures = [];
+for (const [, kind, words] of fs.readFileSync(lesson, 'utf8').matchAll(/^<!-- figure: (\w+)((?: \S+)*) -->$/gm)) {
+    if (!(kind in DRAW)) {
+        throw new Error(`LESSON.md asks for a figure of no kind the page draws: ${kind}`);
+    }
+    const tokens = words.trim().split(' ');
+    const named = Object.fromEntries(tokens.filter((token) => token.includes('=')).map((token) => token.split('=')));
+    const [a, b] = tokens.filter((token) => !token.includes('='));
+    const described = routine.formats.find(({ name }) => name === (named.format ?? 'binary64'));
+    const format = described.name === 'binary64' ? DOUBLE : formatOf(described);
+    const [figureId, captionId, draw, size] = DRAW[kind];
+    const { picture, caption } = pictureFor(figureId, captionId, size);
+    draw(kind === 'codes' ? format : realFacts(parseReal(a, format).bits, parseReal(b, format).bits, routine, format));
+    figures.push({ kind, svg: picture.markup(), label: caption.textContent });
 }
 fs.writeFileSync(output, `${JSON.stringify(figures, null, 1)}\n`);

@@ -764,6 +764,14 @@ function gapFigureText(facts, steps) {
         `the one above: ${gap}, so it rounds to the one ${facts.line.chosen}.`;
 }
 
+// The codes figure's words: the format's codes, counted by class.
+function codesFigureText(format, counts) {
+    const names = [['zero', 'zeros'], ['subnormal', 'subnormal numbers'], ['normal', 'normal numbers'],
+        ['infinity', 'infinities'], ['NaN', 'NaNs']];
+    return `${format.name}'s ${2 ** format.width} codes, by their high hex digit down and their low one across: `
+        + `${names.map(([kind, name]) => `${counts[kind]} ${name}`).join(', ')}.`;
+}
+
 // Each step's result in a line, for the step's chip, and whether the step
 // did nothing for these operands (`idle`), keyed as the routine's steps
 // and, after them, the exceptions.
@@ -905,6 +913,6 @@ const wording = {
     lineEndLabels, machineDifferences, machinesNote, RULE_WORDS, nanNote, wrapText, multiplierStageTitle, multiplierMarksText,
     stickyText,
     practiceReason, practiceFlagsOnlyText, noFlagsText, fieldsDecodedText, gapFigureText, cutFigureText, rangeFigureText,
-    stepLines, noProductText, practiceCutText, practiceByHandText, noSignificandProductText,
+    stepLines, codesFigureText, noProductText, practiceCutText, practiceByHandText, noSignificandProductText,
 };
 module.exports = wording;

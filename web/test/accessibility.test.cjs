@@ -14,6 +14,8 @@ const { test } = require('node:test');
 const { pathToFileURL } = require('node:url');
 const { FIELDS, argument, open, pageForTests } = require('./browser.cjs');
 const { problemOf } = require('./problems.cjs');
+const routine = require('./routine.cjs');
+const exact = require('./exact_arithmetic.cjs');
 
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const INPUTS = [...FIELDS, 'a-hex', 'b-hex'];
@@ -263,6 +265,13 @@ test('lesson.html: axe-core finds no violation on a wide screen and a phone; one
         for (const [name, caption] of figures) {
             assert.ok(name && name.length > 20 && caption === name, `a figure named "${name}", captioned "${caption}"`);
         }
+        // The 8-bit formats' codes, each cell of the class that exact arithmetic gives its code.
+        const grids = await session.page.locator('.codes-figure svg').evaluateAll((drawings) => drawings.map(
+            (drawing) => [...drawing.querySelectorAll('.code-cell')].map((cell) => cell.classList[1])));
+        assert.deepEqual(grids, ['e4m3', 'e5m2'].map((name) => {
+            const format = exact.formatOf(routine.formats.find((described) => described.name === name));
+            return Array.from({ length: 256 }, (_, code) => exact.describeBits(BigInt(code), format).kind);
+        }));
         assert.deepEqual(listed, parts);
         assert.ok(measure <= 80, `a line holds ${measure.toFixed(0)} characters at ${width} × ${height}`);
     }
