@@ -11,8 +11,7 @@ option(MULSHOW_LINT
 option(MULSHOW_WEB "Also build the product explorer page (web/), with the library compiled to WebAssembly by Clang"
        OFF)
 option(MULSHOW_WEB_ONLY "Build only the product explorer page, with its tests when BUILD_TESTING is on" OFF)
-option(MULSHOW_MUTATION "Build nothing but the mutation test of the page's arithmetic, web/arithmetic.js, by StrykerJS"
-       OFF)
+option(MULSHOW_MUTATION "Build nothing but the mutation test of the page's scripts by StrykerJS" OFF)
 option(MULSHOW_DOC_TESTS "Also run the examples of README.md and LESSON.md, which build the programs again in a copy"
        OFF)
 set(MULSHOW_PACKAGE_MAINTAINER "Unnamed Packager <set-MULSHOW_PACKAGE_MAINTAINER@example.invalid>"

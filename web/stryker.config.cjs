@@ -1,6 +1,7 @@
 // StrykerJS's settings: mutation testing of the page's scripts whose results
-// the Node.js tests reach, with those tests, run from the top of the
-// repository by the mutation workflow. Stryker 9.6.1 runs on Node.js 20.
+// the Node.js tests reach and hold exactly (wording.js, whose sentences
+// they check by their slots, not yet), with those tests, run from the top
+// of the repository by the mutation workflow. Stryker 9.6.1 runs on Node.js 20.
 // Its tap runner runs each test file as node --test-reporter=tap would, and
 // learns in a first run which files reach which mutant: each mutant then
 // runs only the files that reach it, and a file stops at its first failing
@@ -14,7 +15,7 @@
 'use strict';
 
 module.exports = {
-    mutate: ['web/arithmetic.js', 'web/wording.js', 'web/practice.js', 'web/routine.js'],
+    mutate: ['web/arithmetic.js', 'web/practice.js', 'web/routine.js'],
     testRunner: 'tap',
     coverageAnalysis: 'perTest',
     tap: {

@@ -1,6 +1,7 @@
-# The mutation test of the page's arithmetic, web.mutation, labelled
+# The mutation test of the page's scripts, web.mutation, labelled
 # `mutation`: StrykerJS, at the version that web/package-lock.json pins,
-# mutates web/arithmetic.js and runs its Node.js tests against each mutant,
+# mutates web/arithmetic.js, web/practice.js and web/routine.js and runs the
+# Node.js tests that reach each mutant against it,
 # with the settings of web/stryker.config.cjs; it prints its table and fails
 # below the break threshold set there. The tests load the page's module from
 # this build. The oracle's answers are kept in oracle/ of the build tree,
