@@ -85,6 +85,10 @@ function showGapFigure(facts) {
     picture.append(svg('line', { x1: at(0.5), y1: y - 8, x2: at(0.5), y2: y + 8, class: 'gap-midpoint' }));
     for (const [end, place, anchor] of [['below', 0, 'start'], ['above', 1, 'end']]) {
         const chosen = line.chosen === end;
+        // An end past the largest number stands in the overflow band.
+        if (line.ends[end].pastTheLargest) {
+            picture.append(svg('rect', { x: at(place) - 10, y: y - 10, width: 20, height: 20, class: 'gap-overflow' }));
+        }
         picture.append(svg('circle', { cx: at(place), cy: y, r: 6, class: `gap-end${chosen ? ' chosen' : ''}` }));
         // Each end's number on a line of its own, so that two long ones
         // never overlap; under them its last four bits, and which end is

@@ -65,6 +65,13 @@ test('the gap\'s ends show their last bits, a tie goes to the even one, and x87\
     assert.equal(await session.page.locator('#gap-figure .gap-x87').count(), 0, 'no x87 mark outside doubles');
 });
 
+test('an overflow by rounding has its upper end in the overflow band, and no other product has', async () => {
+    for (const [a, b, bands] of [['1.5', '1.1984620899082105e+308', 1], ['21.2', '412.123', 0], ['3', '1.0000000000000007', 0]]) {
+        await open(session.page, { a, b });
+        assert.equal(await session.page.locator('#gap-figure .gap-overflow').count(), bands, `${a} × ${b}`);
+    }
+});
+
 test('with the gap figure focused, the arrow keys step a by one number, and the caption says the new gap', async () => {
     await open(session.page, { a: '21.2', b: '412.123' });
     const caption = session.page.locator('#gap-caption');
