@@ -9,7 +9,7 @@
 // are cutFigureText's.
 'use strict';
 
-const { cutFigureText } = require('./wording.js');
+const { cutFigureText, stickyCellText } = require('./wording.js');
 const { figureToDraw, svg } = require('./page_output.js');
 
 const [LEFT, WIDTH] = [8, 304];
@@ -105,11 +105,8 @@ function showCutFigure(facts) {
     });
     const cutX = LEFT + last.length * (LENS_CELL + 6) + 4;
     picture.append(svg('line', { x1: cutX, y1: lensY - 4, x2: cutX, y2: lensY + LENS_CELL + 4, class: 'cut-line' }));
-    const below = steps.dropped.slice(2);
-    const ones = [...below].filter((digit) => digit === '1').length;
     picture.append(svg('text', { 'x': LEFT + WIDTH, 'y': lensY + LENS_CELL + 34, 'text-anchor': 'end',
-        'class': 'cut-label' }, below.length === 1 ? 'S = the bit below R' : `S = OR of ${below.length} bits, `
-        + `${ones} of them 1`));
+        'class': 'cut-label' }, stickyCellText(steps)));
     picture.setAttribute('viewBox', `0 0 320 ${lensY + LENS_CELL + 40}`);
 }
 

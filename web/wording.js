@@ -841,6 +841,17 @@ function rangeFigureText(facts) {
         + `they are 2^${steps.quantum} apart.`;
 }
 
+// The bits below the round bit, which the sticky bit is the OR of: how
+// many, and how many of them are 1.
+const belowTheRoundBit = (steps) => [steps.dropped.length - 2,
+    [...steps.dropped.slice(2)].filter((digit) => digit === '1').length];
+
+// Under the cut figure's sticky cell: what it is the OR of.
+function stickyCellText(steps) {
+    const [below, ones] = belowTheRoundBit(steps);
+    return below === 1 ? 'S = the bit below R' : `S = OR of ${below} bits, ${ones} of them 1`;
+}
+
 // The cut figure's words: the guard, round and sticky bits, how many of
 // the bits below the round bit are 1 (sticky is their OR), and what they
 // decide; below the range, how many bits are kept.
@@ -853,8 +864,7 @@ function cutFigureText(facts, slots = []) {
         return 'A zero operand: the product is zero, with no bits to cut.';
     }
     const bit = (name) => slot(slots, 'bit', { name, value: Number(steps[name]) }, `${name} ${steps[name]}`);
-    const below = steps.dropped.length - 2;
-    const ones = [...steps.dropped.slice(2)].filter((digit) => digit === '1').length;
+    const [below, ones] = belowTheRoundBit(steps);
     const onesWords = slot(slots, 'ones', { ones, of: below }, {
         0: 'no bit below it',
         1: `the 1 bit below is ${ones}`,
@@ -912,7 +922,8 @@ const wording = {
     rangeText, overflowText, flagsText, x87Text, summaryText, terms, formatText,
     lineEndLabels, machineDifferences, machinesNote, RULE_WORDS, nanNote, wrapText, multiplierStageTitle, multiplierMarksText,
     stickyText,
-    practiceReason, practiceFlagsOnlyText, noFlagsText, fieldsDecodedText, gapFigureText, cutFigureText, rangeFigureText,
-    stepLines, codesFigureText, noProductText, practiceCutText, practiceByHandText, noSignificandProductText,
+    practiceReason, practiceFlagsOnlyText, noFlagsText, fieldsDecodedText, gapFigureText, cutFigureText,
+    stickyCellText, rangeFigureText, stepLines, codesFigureText, noProductText, practiceCutText, practiceByHandText,
+    noSignificandProductText,
 };
 module.exports = wording;
