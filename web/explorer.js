@@ -124,9 +124,10 @@ function showReals(polsmos2) {
     if (state.current.a === null || state.current.b === null) {
         state.shownFacts = null;
         clear('reals');
-        clearProductCard(noProductText());
-        clearCutFigure(noProductText());
-        clearRangeFigure(noProductText());
+        const why = noProductText();
+        clearProductCard(why);
+        clearCutFigure(why);
+        clearRangeFigure(why);
         showStepLines(null);
         element('number-line-figure').dataset.kind = 'none';
         multiplierView.update();
